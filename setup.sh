@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Brindlemar, builds it, and runs it or its tests.
+#   ./setup.sh run    install packages, build, start brindlemar on the demo libraries in demo/
+#   ./setup.sh test   install packages, build with warnings as errors, run every test offscreen,
+#                     then once more under AddressSanitizer and UndefinedBehaviorSanitizer
+#                     (BRINDLEMAR_QUICK=1 skips the sanitizer pass)
+#   ./setup.sh build  install packages and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev
+    fonts-liberation2 fonts-comic-neue fonts-dejavu-core
+    poppler-utils
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_and_build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir"
+}
+
+run_tests() {
+    local dir=$1
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j 2 --timeout 600
+}
+
+case "${1:-}" in
+run)
+    install_packages
+    configure_and_build build
+    cd demo
+    exec ../build/brindlemar
+    ;;
+test)
+    install_packages
+    configure_and_build build -DBRINDLEMAR_WERROR=ON
+    run_tests build
+    if [ "${BRINDLEMAR_QUICK:-0}" != 1 ]; then
+        configure_and_build build-sanitize -DBRINDLEMAR_WERROR=ON -DBRINDLEMAR_BENCH=OFF \
+            -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMAR_SANITIZE=address,undefined
+        ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    fi
+    ;;
+build)
+    install_packages
+    configure_and_build build
+    ;;
+*)
+    echo "usage: $0 run|test|build" >&2
+    exit 2
+    ;;
+esac
