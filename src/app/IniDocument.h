@@ -1,0 +1,50 @@
+#pragma once
+
+// An INI file held as its lines of bytes, with the semantics the settings rely on: section and
+// key names match without regard to case; the first matching section and key count; writing a
+// key rewrites only that key's line (or adds one) and keeps every other byte of the file.
+// Names and values are code page 1250 bytes, as they are stored.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IniDocument {
+public:
+    static IniDocument fromBytes(const QByteArray& bytes);
+    // A missing file is an empty document; an unreadable one too, with *error set.
+    static IniDocument load(const QString& path, QString* error = nullptr);
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // Decimal, or hexadecimal after "0x"/"0X" when the text is longer than two characters; a
+    // missing key or anything but a whole 32-bit number gives the default.
+    int readInt(std::string_view section, std::string_view key, int fallback) const;
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view fallback = {}) const;
+
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+
+    QByteArray toBytes() const;
+    // Writes a new file and renames it over the old one, so a failed write never leaves a
+    // truncated settings file behind.
+    bool save(const QString& path, QString* error) const;
+
+private:
+    struct Line {
+        QByteArray bytes;   // as in the file, without its line end
+        QByteArray lineEnd; // "\n", "\r\n" or empty for a last line without one
+    };
+    struct Found {
+        int sectionLine = -1;
+        int lastLineOfSection = -1;
+        int keyLine = -1;
+    };
+    Found find(std::string_view section, std::string_view key) const;
+
+    std::vector<Line> m_lines;
+    QByteArray m_newLineEnd = "\n";
+};
