@@ -1,0 +1,52 @@
+#pragma once
+
+// The loaded library: the item list (help entries first, then the chosen library's top items,
+// then its other listed items, each group in file order), the decoded bodies LibraryText and
+// HelpText, and the counters the list and statistics show. Each file is read whole in one read
+// and its body decoded once, in place.
+
+#include "library/DecodedText.h"
+#include "library/ItemIndex.h"
+
+#include <QString>
+
+#include <functional>
+
+struct LoadCounters {
+    int itemTotal = 0;         // listed entries of the chosen library except jump entries
+    int newCount = 0;          // "*"
+    int supplementedCount = 0; // "+"
+    int jumpCount = 0;         // "!"
+    int helpEntryCount = 0;    // every entry of the help library's index, hidden ones too
+    int topInsertPos = 0;      // where the next top entry goes
+};
+
+// How a loader ended; the file name and reason are for diagnostics only, the user is told
+// nothing (what was read stays).
+enum class LoadOutcome {
+    Loaded,
+    NotOpened,   // missing or unreadable file: nothing changed
+    Malformed,   // ends before its header end or index end marker: read like a missing file
+    StoppedEarly // a name over 60 characters or a cut record: entries before it stay, no text
+};
+
+class LoadedLibrary {
+public:
+    using Progress = std::function<void(int step)>;
+
+    ItemIndex index;      // the visible list
+    ItemIndex filterCopy; // the full list while the filter is in force
+    DecodedText libraryText;
+    DecodedText helpText;
+    LoadCounters counters;
+
+    // LoadLibraries without its labels: empties the list, then (when readOnChoice is not 0)
+    // loads the help library and the chosen one. Advances progress by 10, 30, 10, 30, 20.
+    void loadLibraries(const QString& helpPath, const QString& libraryPath, int readOnChoice,
+                       const Progress& advance);
+    LoadOutcome loadHelpLibrary(const QString& path, const Progress& advance);
+    LoadOutcome loadChosenLibrary(const QString& path, const Progress& advance);
+
+    // Leaving the item list releases the library's text; the lists stay until the next choice.
+    void releaseLibraryText() { libraryText.clear(); }
+};
