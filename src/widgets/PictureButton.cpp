@@ -1,0 +1,101 @@
+#include "widgets/PictureButton.h"
+
+#include "appearance/ImageList.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
+}
+
+void PictureButton::setFaces(ImageList* list, int normalIndex, int hoverIndex) {
+    setFace(Face::Normal, list, normalIndex);
+    setFace(Face::Hover, list, hoverIndex);
+}
+
+void PictureButton::setFace(Face face, ImageList* list, int index) {
+    Source& s = source(face);
+    disconnect(s.changed);
+    s.list = list;
+    s.index = index;
+    if (list)
+        s.changed = connect(list, &ImageList::changed, this, qOverload<>(&QWidget::update));
+    updateGeometry();
+    update();
+}
+
+void PictureButton::setHint(const QString& hint) {
+    setToolTip(hint);
+    setAccessibleName(hint);
+}
+
+QImage PictureButton::faceImage(Face face) const {
+    const Source& s = face == Face::Normal ? m_normal : m_hover;
+    QImage image = s.list ? s.list->image(s.index) : QImage();
+    if (image.isNull() && face == Face::Hover)
+        return faceImage(Face::Normal);
+    return image;
+}
+
+QSize PictureButton::sizeHint() const {
+    const QImage image = faceImage(Face::Normal);
+    return image.isNull() ? QSize(16, 16) : image.size();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage face = faceImage(m_hovered || isDown() ? Face::Hover : Face::Normal);
+    if (!face.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), face.size()), face);
+    }
+    if (hasFocus()) {
+        // Visible on dark and light pictures alike, yet quiet enough to keep the picture's look.
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor(255, 255, 255, 110), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+    }
+}
+
+void PictureButton::setHovered(bool hovered) {
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    update();
+}
+
+void PictureButton::enterEvent(QEnterEvent* event) {
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent* event) {
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void PictureButton::hideEvent(QHideEvent* event) {
+    // A window hidden under the pointer gets no leave event; it must not come back lit.
+    setHovered(false);
+    QAbstractButton::hideEvent(event);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT mouseMoved(event->position().toPoint());
+    QAbstractButton::mouseMoveEvent(event);
+}

@@ -1,0 +1,81 @@
+#include "widgets/PictureImage.h"
+
+#include "appearance/ImageList.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureImage::PictureImage(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
+
+PictureImage::PictureImage(ImageList* list, int pictureIndex, QWidget* parent)
+    : PictureImage(parent) {
+    setImageList(list);
+    setPictureIndex(pictureIndex);
+}
+
+void PictureImage::setImageList(ImageList* list) {
+    if (list == m_list)
+        return;
+    disconnect(m_listChanged);
+    m_list = list;
+    if (list)
+        m_listChanged = connect(list, &ImageList::changed, this, qOverload<>(&QWidget::update));
+    updateGeometry();
+    update();
+}
+
+ImageList* PictureImage::imageList() const {
+    return m_list;
+}
+
+void PictureImage::setPictureIndex(int index) {
+    if (index == m_index)
+        return;
+    m_index = index;
+    updateGeometry();
+    update();
+}
+
+void PictureImage::setImage(const QImage& image) {
+    m_own = image;
+    updateGeometry();
+    update();
+}
+
+QImage PictureImage::currentImage() const {
+    if (!m_own.isNull())
+        return m_own;
+    return m_list ? m_list->image(m_index) : QImage();
+}
+
+void PictureImage::setStretch(bool stretch) {
+    m_stretch = stretch;
+    update();
+}
+
+QSize PictureImage::sizeHint() const {
+    const QImage image = currentImage();
+    return image.isNull() ? QSize(0, 0) : image.size();
+}
+
+void PictureImage::paintEvent(QPaintEvent*) {
+    const QImage image = currentImage();
+    if (image.isNull())
+        return;
+    QPainter painter(this);
+    // Pictures are made for one device pixel per logical pixel.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(m_stretch ? rect() : QRect(QPoint(0, 0), image.size()), image);
+}
+
+void PictureImage::mousePressEvent(QMouseEvent* event) {
+    Q_EMIT mousePressed(event->position().toPoint(), event->button(), event->buttons());
+    event->accept();
+}
+
+void PictureImage::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT mouseMoved(event->position().toPoint());
+    event->accept();
+}
