@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -26,6 +27,24 @@ inline QImage shot(QWidget& widget) {
 
 inline QColor pixel(QWidget& widget, QPoint at) {
     return shot(widget).pixelColor(at);
+}
+
+inline int countColour(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    }
+    return n;
+}
+
+// Text drawn without antialiasing, so that every text pixel has exactly the text's colour.
+inline QFont crispFont(int pixelSize, bool bold = false) {
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
 }
 
 // Counts paint events that reach a widget through the event loop.
