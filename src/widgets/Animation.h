@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QMovie;
+
+// Plays an animation (anything QMovie reads: a GIF file or resource) centred in its rectangle,
+// with its transparency. It stays on its first frame until started.
+class Animation : public QWidget {
+    Q_OBJECT
+public:
+    explicit Animation(QWidget* parent = nullptr);
+    ~Animation() override;
+
+    void setFileName(const QString& fileName);
+    QString fileName() const;
+    bool isValid() const;
+
+    void start();
+    void stop(); // keeps the frame it stopped on
+    bool isPlaying() const;
+    int currentFrame() const;
+    int frameCount() const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void frameChanged(int frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QMovie* m_movie;
+};
