@@ -45,9 +45,9 @@ Qt::WindowFlags SkinFrame::windowFlags() const {
         return flags;
     if (m_icons & SystemMenu)
         flags |= Qt::WindowSystemMenuHint;
-    if (m_icons & MinimiseButton)
+    if (m_icons & Minimise)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (m_icons & CloseButton)
+    if (m_icons & Close)
         flags |= Qt::WindowCloseButtonHint;
     return flags;
 }

@@ -14,7 +14,7 @@
 class SkinFrame : public QObject {
     Q_OBJECT
 public:
-    enum BorderIcon { CloseButton = 0x1, SystemMenu = 0x2, MinimiseButton = 0x4 };
+    enum BorderIcon { Close = 0x1, SystemMenu = 0x2, Minimise = 0x4 };
     Q_DECLARE_FLAGS(BorderIcons, BorderIcon)
 
     // Active, with all three border buttons, snapping at 20 pixels.
@@ -41,7 +41,7 @@ private:
     void snapToEdges();
 
     QPointer<QWidget> m_window;
-    BorderIcons m_icons = BorderIcons(CloseButton | SystemMenu | MinimiseButton);
+    BorderIcons m_icons = BorderIcons(Close | SystemMenu | Minimise);
     bool m_active = true;
     bool m_borderless = false;
     int m_snapDistance = 20;

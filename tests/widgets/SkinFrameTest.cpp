@@ -39,11 +39,10 @@ TEST_F(SkinFrameTest, GivesTheWindowItsBorderButtons) {
         F::BorderIcons icons;
         bool close, menu, minimise, frameless;
     } cases[] = {
-        {true, false, F::CloseButton | F::SystemMenu | F::MinimiseButton, true, true, true, false},
-        {true, false, F::SystemMenu | F::MinimiseButton, false, true, true, false},
-        {false, false, F::CloseButton | F::SystemMenu | F::MinimiseButton, false, false, false,
-         false},
-        {true, true, F::CloseButton | F::SystemMenu | F::MinimiseButton, false, false, false, true},
+        {true, false, F::Close | F::SystemMenu | F::Minimise, true, true, true, false},
+        {true, false, F::SystemMenu | F::Minimise, false, true, true, false},
+        {false, false, F::Close | F::SystemMenu | F::Minimise, false, false, false, false},
+        {true, true, F::Close | F::SystemMenu | F::Minimise, false, false, false, true},
     };
     for (const auto& c : cases) {
         frame->setBorderless(c.borderless);
