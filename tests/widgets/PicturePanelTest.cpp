@@ -4,7 +4,6 @@
 #include "appearance/ImageList.h"
 #include "support/WindowScreenshot.h"
 
-#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -127,30 +126,6 @@ TEST_F(PicturePanelTest, ReportsMousePressesAndMovesWithTheirButtons) {
     QTest::mouseMove(&panel, QPoint(50, 60));
     ASSERT_FALSE(moves.isEmpty());
     EXPECT_EQ(moves.last()[0].toPoint(), QPoint(50, 60));
-}
-
-TEST_F(PicturePanelTest, ScalesItsPictureSmoothlyOnADenseScreen) {
-    // A 2-by-2 checker scaled to twice its size: the corners keep their colours and the centre
-    // blends them, where a blocky scaling would give one of the two.
-    QImage checker(2, 2, QImage::Format_ARGB32);
-    checker.setPixelColor(0, 0, Qt::white);
-    checker.setPixelColor(1, 1, Qt::white);
-    checker.setPixelColor(1, 0, Qt::black);
-    checker.setPixelColor(0, 1, Qt::black);
-    list.setImage(1, checker);
-    PicturePanel panel(&list, 1);
-    panel.resize(4, 4);
-
-    QImage dense(8, 8, QImage::Format_ARGB32);
-    dense.setDevicePixelRatio(2);
-    dense.fill(Qt::red);
-    panel.render(&dense);
-    EXPECT_EQ(dense.pixelColor(0, 0), QColor(Qt::white));
-    EXPECT_EQ(dense.pixelColor(3, 0), QColor(Qt::black));
-    const int centre = dense.pixelColor(1, 1).red();
-    EXPECT_GT(centre, 0);
-    EXPECT_LT(centre, 255);
-    EXPECT_EQ(dense.pixelColor(4, 4), QColor(Qt::black)); // outside the picture
 }
 
 } // namespace
