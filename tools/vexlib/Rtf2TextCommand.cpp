@@ -1,8 +1,49 @@
 #include "Rtf2TextCommand.h"
 
-#include <cstdio>
+#include "appearance/FontSubstitutions.h"
+#include "library/FileBytes.h"
+#include "widgets/rtf/RtfPlainText.h"
+#include "widgets/rtf/RtfReader.h"
 
-int rtf2textCommand(int, char**) {
-    std::fputs("vexlib: rtf2text is not available yet\n", stderr);
-    return 2;
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Fonts and text layout need a GUI application; vexlib makes one only for this command.
+std::unique_ptr<QGuiApplication> ensureGuiApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vexlib";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    FontSubstitutions::install();
+    return app;
+}
+
+} // namespace
+
+int rtf2textCommand(int argc, char** argv) {
+    if (argc != 1) {
+        std::fputs("usage: vexlib rtf2text FILE\n", stderr);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[0]);
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) {
+        std::fprintf(stderr, "vexlib: %s: %s\n", argv[0], bytes.error().message.c_str());
+        return 1;
+    }
+    const auto app = ensureGuiApplication();
+    QTextDocument document;
+    const QByteArray& data = bytes.value();
+    RtfReader().read(std::string_view(data.constData(), std::size_t(data.size())), document);
+    const QByteArray text = RtfPlainText::fromDocument(document).toUtf8();
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+class QTextDocument;
+class TextStyleSheet;
+
+// Clearing and finding links in a view's document, run by run (table cells included). The
+// style event decides per run: given the run's style and whether a link is wanted, it returns
+// the style to use; returning the same style leaves the run as it is.
+namespace Hypertext {
+
+using StyleEvent = std::function<int(int style, bool wantLink)>;
+
+// Every run in a link style gets the event's plain style. True when anything changed.
+bool clear(QTextDocument& document, TextStyleSheet& styles, const StyleEvent& event);
+// Every link word of a run that is not a link yet becomes a run of its own in the event's
+// link style, carrying its text as its address. True when anything changed.
+bool scan(QTextDocument& document, TextStyleSheet& styles, const StyleEvent& event);
+
+} // namespace Hypertext

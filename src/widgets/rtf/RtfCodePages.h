@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringDecoder>
+#include <map>
+#include <memory>
+#include <string_view>
+
+// Turns the 8-bit bytes of an RTF document into text by Windows code page number. Runs of
+// bytes are decoded whole, so the two bytes of a double-byte character survive. The symbol
+// fonts have no code page: their bytes are glyph numbers, mapped here to the characters they
+// draw.
+class RtfCodePages {
+public:
+    enum class Glyphs { None, Symbol, Wingdings };
+
+    static constexpr int symbolCodePage = 42;
+
+    // The code page a font's \fcharset asks for, or 0 when it defers to the document's.
+    static int forCharset(int charset);
+    // Which glyph table a font uses: by charset 2 or by a well-known symbol face name.
+    static Glyphs glyphsFor(int charset, const QString& faceName);
+
+    QString decode(std::string_view bytes, int codePage, Glyphs glyphs = Glyphs::None);
+
+private:
+    QStringDecoder* decoderFor(int codePage);
+
+    std::map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QTextCharFormat>
+#include <functional>
+#include <string_view>
+
+class QTextDocument;
+
+struct RtfReadOptions {
+    // Colour of text that names no colour of its own (no \cf, or an "auto" table entry).
+    QColor defaultColour;
+    // Logical dots per inch of the document's paint device: twips become pixels by it.
+    qreal dpi = 96;
+    // Called once for each distinct character format before it is used, so a caller can
+    // attach its own properties (the view numbers its text styles this way).
+    std::function<QTextCharFormat(const QTextCharFormat&)> adoptFormat;
+};
+
+// Reads an RTF document into a QTextDocument, replacing what it held. Reading never fails:
+// damaged input gives whatever text could be recovered, in time and memory proportional to the
+// input. Input that does not begin with "{\rtf" is taken as plain text.
+class RtfReader {
+public:
+    explicit RtfReader(RtfReadOptions options = {}) : m_options(std::move(options)) {}
+
+    void read(std::string_view bytes, QTextDocument& document) const;
+
+private:
+    RtfReadOptions m_options;
+};
