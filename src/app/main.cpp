@@ -1,12 +1,42 @@
+// Brindlemar: browse offline libraries of game cheats, walkthroughs, easter eggs and jokes.
+// Works on the libraries in the current directory; takes no arguments.
+
+#include "app/Brindlemar.h"
 #include "appearance/FontSubstitutions.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <exception>
+
+namespace {
+
+QString settingsPath() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("brindlemar.ini"));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brindlemar"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brindlemar.png")));
+    QApplication::setQuitOnLastWindowClosed(false);
     FontSubstitutions::install();
-    QLabel label(QStringLiteral("Brindlemar"));
-    label.show();
-    return app.exec();
+    try {
+        Brindlemar app(QDir::currentPath(), settingsPath());
+        QObject::connect(&app, &Brindlemar::finished, &qapp, &QApplication::quit);
+        app.start();
+        qapp.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, Brindlemar::applicationTitle,
+                              QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
 }

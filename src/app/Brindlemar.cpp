@@ -1,0 +1,176 @@
+#include "app/Brindlemar.h"
+
+#include "app/Unit18.h"
+#include "app/Unit23.h"
+#include "app/Unit4.h"
+#include "app/Unit7.h"
+#include "appearance/BuiltInPictures.h"
+#include "appearance/Unit5.h"
+#include "extras/Unit10.h"
+#include "extras/Unit14.h"
+#include "extras/Unit15.h"
+#include "extras/Unit20.h"
+#include "itemlist/Unit13.h"
+#include "itemlist/Unit19.h"
+#include "itemlist/Unit21.h"
+#include "itemlist/mordle1.h"
+#include "library/Unit3.h"
+#include "update/Unit12.h"
+#include "update/Unit22.h"
+#include "update/Unit8.h"
+#include "update/Unit9.h"
+#include "viewer/Unit16.h"
+#include "viewer/mordle2.h"
+#include "widgets/PicturePanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QMessageBox>
+#include <QToolTip>
+
+const QString Brindlemar::applicationTitle = QStringLiteral("Vantrel's Brindlemar");
+
+Brindlemar::Brindlemar(QString workingDir, QString settingsPath)
+    : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)),
+      m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pictures.replaceAll(BuiltInPictures::sharedList1());
+    m_pictures2.replaceAll(BuiltInPictures::sharedList2());
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(0xC0, 0xC0, 0xC0));
+    tips.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tips);
+    qApp->installEventFilter(this);
+    createWindows();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+Brindlemar::~Brindlemar() {
+    qApp->removeEventFilter(this);
+    // Windows go in reverse order of creation, so no window outlives one it refers to.
+    m_form22.reset();
+    m_form5.reset();
+    m_form21.reset();
+    m_form20.reset();
+    m_form19.reset();
+    m_form18.reset();
+    m_form16.reset();
+    m_form15.reset();
+    m_form14.reset();
+    m_form11.reset();
+    m_form12.reset();
+    m_form10.reset();
+    m_form9.reset();
+    m_form8.reset();
+    m_form6.reset();
+    m_form2.reset();
+    m_form3.reset();
+    m_form1.reset();
+    m_form23.reset();
+    m_form4.reset();
+}
+
+void Brindlemar::createWindows() {
+    // Later windows read state that earlier ones set up (settings are read while the main
+    // menu is created), so this order is part of the program.
+    m_form4 = std::make_unique<TForm4>(*this);
+    m_form23 = std::make_unique<TForm23>(*this);
+    m_form1 = std::make_unique<TForm1>(*this);
+    m_form3 = std::make_unique<TForm3>(*this);
+    m_form2 = std::make_unique<TForm2>(*this);
+    m_form6 = std::make_unique<TForm6>(*this);
+    m_form8 = std::make_unique<TForm8>(*this);
+    m_form9 = std::make_unique<TForm9>(*this);
+    m_form10 = std::make_unique<TForm10>(*this);
+    m_form12 = std::make_unique<TForm12>(*this);
+    m_form11 = std::make_unique<TForm11>(*this);
+    m_form14 = std::make_unique<TForm14>(*this);
+    m_form15 = std::make_unique<TForm15>(*this);
+    m_form16 = std::make_unique<TForm16>(*this);
+    m_form18 = std::make_unique<TForm18>(*this);
+    m_form19 = std::make_unique<TForm19>(*this);
+    m_form20 = std::make_unique<TForm20>(*this);
+    m_form21 = std::make_unique<TForm21>(*this);
+    m_form5 = std::make_unique<TForm5>(*this);
+    m_form22 = std::make_unique<TForm22>(*this);
+}
+
+void Brindlemar::start() {
+    m_form4->show();
+}
+
+QString Brindlemar::filePath(const std::string& bareName) const {
+    return QDir(m_workingDir).filePath(QString::fromStdString(bareName));
+}
+
+void Brindlemar::setTitles(const QString& windowTitle, const QString& programVersion) {
+    m_windowTitle = windowTitle;
+    m_programVersion = programVersion;
+}
+
+void Brindlemar::setHourglass(bool busy) {
+    if (busy == m_hourglass)
+        return;
+    m_hourglass = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void Brindlemar::setHintsShown(bool shown) {
+    m_hintsShown = shown;
+}
+
+bool Brindlemar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !m_hintsShown)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+int Brindlemar::backgroundPicture(int backgroundIndex) {
+    return backgroundIndex >= 1 && backgroundIndex <= 5 ? 24 + backgroundIndex : 0;
+}
+
+PicturePanel* Brindlemar::backPanelFor(int windowCode) {
+    switch (windowCode) {
+    case 1:
+        return m_form1 ? m_form1->backPanel() : nullptr;
+    case 2:
+        return m_form2 ? m_form2->backPanel() : nullptr;
+    case 4:
+        return m_form4 ? m_form4->backPanel() : nullptr;
+    case 5:
+        return m_form5 ? m_form5->backPanel() : nullptr;
+    case 11:
+    case 13:
+        return m_form11 ? m_form11->backPanel() : nullptr;
+    case 16:
+        return m_form16 ? m_form16->backPanel() : nullptr;
+    case 19:
+        return m_form19 ? m_form19->backPanel() : nullptr;
+    case 20:
+        return m_form20 ? m_form20->backPanel() : nullptr;
+    case 21:
+        return m_form21 ? m_form21->backPanel() : nullptr;
+    case 22:
+        return m_form22 ? m_form22->backPanel() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void Brindlemar::applyBackground(int windowCode) {
+    PicturePanel* panel = backPanelFor(windowCode);
+    if (!panel)
+        return;
+    panel->setPictureIndex(1);
+    panel->setPictureIndex(backgroundPicture(m_settings.backgroundIndex));
+}
+
+void Brindlemar::showMessage(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? applicationTitle : caption, text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}

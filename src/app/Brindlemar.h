@@ -1,0 +1,147 @@
+#pragma once
+
+// The application: the shared state and the twenty windows, created once in a fixed order and
+// kept for the whole run. Built with a working directory (where the libraries are) and a
+// settings file path, so every test can make a fresh one.
+
+#include "app/AppSettings.h"
+#include "appearance/ColourScheme.h"
+#include "appearance/ImageList.h"
+#include "library/Catalogue.h"
+#include "library/LibraryLoader.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QWidget;
+class PicturePanel;
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TForm8;
+class TForm9;
+class TForm10;
+class TForm11;
+class TForm12;
+class TForm14;
+class TForm15;
+class TForm16;
+class TForm18;
+class TForm19;
+class TForm20;
+class TForm21;
+class TForm22;
+class TForm23;
+
+class Brindlemar : public QObject {
+    Q_OBJECT
+public:
+    static const QString applicationTitle; // "Vantrel's Brindlemar"
+
+    Brindlemar(QString workingDir, QString settingsPath);
+    ~Brindlemar() override;
+
+    // Shows the main window, as the message loop does at the start of a run.
+    void start();
+
+    // Shared state.
+    const QString& workingDir() const { return m_workingDir; }
+    QString filePath(const std::string& bareName) const;
+    const QString& settingsPath() const { return m_settingsPath; }
+    AppSettings& settings() { return m_settings; }
+    ColourScheme& scheme() { return m_scheme; }
+    ImageList& pictures() { return m_pictures; }   // the main menu's picture list 1
+    ImageList& pictures2() { return m_pictures2; } // and list 2
+    LibraryCatalogue& catalogue() { return m_catalogue; }
+    LibraryChoice& choice() { return m_choice; }
+    LoadedLibrary& library() { return m_library; }
+    const QString& windowTitle() const { return m_windowTitle; }
+    const QString& programVersion() const { return m_programVersion; }
+    void setTitles(const QString& windowTitle, const QString& programVersion);
+
+    // The hourglass while the program works; set twice it is still cleared once.
+    void setHourglass(bool busy);
+
+    // Tooltips for the whole application, as the showHints setting asks.
+    void setHintsShown(bool shown);
+    bool hintsShown() const { return m_hintsShown; }
+
+    // ApplyBackground: the picture of the current background choice onto one window's panel.
+    void applyBackground(int windowCode);
+    static int backgroundPicture(int backgroundIndex);
+    PicturePanel* backPanelFor(int windowCode);
+
+    // Message boxes go through here so a run can be told apart from a test if ever needed.
+    void showMessage(QWidget* parent, const QString& text, const QString& caption = {});
+
+    TForm4* form4() const { return m_form4.get(); }
+    TForm23* form23() const { return m_form23.get(); }
+    TForm1* form1() const { return m_form1.get(); }
+    TForm3* form3() const { return m_form3.get(); }
+    TForm2* form2() const { return m_form2.get(); }
+    TForm6* form6() const { return m_form6.get(); }
+    TForm8* form8() const { return m_form8.get(); }
+    TForm9* form9() const { return m_form9.get(); }
+    TForm10* form10() const { return m_form10.get(); }
+    TForm12* form12() const { return m_form12.get(); }
+    TForm11* form11() const { return m_form11.get(); }
+    TForm14* form14() const { return m_form14.get(); }
+    TForm15* form15() const { return m_form15.get(); }
+    TForm16* form16() const { return m_form16.get(); }
+    TForm18* form18() const { return m_form18.get(); }
+    TForm19* form19() const { return m_form19.get(); }
+    TForm20* form20() const { return m_form20.get(); }
+    TForm21* form21() const { return m_form21.get(); }
+    TForm5* form5() const { return m_form5.get(); }
+    TForm22* form22() const { return m_form22.get(); }
+
+Q_SIGNALS:
+    // The main window has closed and the settings are written: the run is over.
+    void finished();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void createWindows();
+
+    QString m_workingDir;
+    QString m_settingsPath;
+    AppSettings m_settings;
+    ColourScheme m_scheme;
+    ImageList m_pictures;
+    ImageList m_pictures2;
+    LibraryCatalogue m_catalogue;
+    LibraryChoice m_choice;
+    LoadedLibrary m_library;
+    QString m_windowTitle;
+    QString m_programVersion;
+    bool m_hintsShown = true;
+    bool m_hourglass = false;
+
+    // In creation order; destroyed in reverse.
+    std::unique_ptr<TForm4> m_form4;
+    std::unique_ptr<TForm23> m_form23;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TForm3> m_form3;
+    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<TForm6> m_form6;
+    std::unique_ptr<TForm8> m_form8;
+    std::unique_ptr<TForm9> m_form9;
+    std::unique_ptr<TForm10> m_form10;
+    std::unique_ptr<TForm12> m_form12;
+    std::unique_ptr<TForm11> m_form11;
+    std::unique_ptr<TForm14> m_form14;
+    std::unique_ptr<TForm15> m_form15;
+    std::unique_ptr<TForm16> m_form16;
+    std::unique_ptr<TForm18> m_form18;
+    std::unique_ptr<TForm19> m_form19;
+    std::unique_ptr<TForm20> m_form20;
+    std::unique_ptr<TForm21> m_form21;
+    std::unique_ptr<TForm5> m_form5;
+    std::unique_ptr<TForm22> m_form22;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class Brindlemar;
+
+// Draws one category of the main menu: its picture, "name vversion", and either the item count
+// and release date or the red notice that the library is missing.
+class CategoryDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CategoryDelegate(Brindlemar& app, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int EntryHeight = 56;
+    // The picture resource name for a slot's picture number.
+    static QString pictureName(int pictureNumber);
+
+private:
+    Brindlemar& m_app;
+};

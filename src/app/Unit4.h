@@ -1,0 +1,63 @@
+#pragma once
+
+// The main menu: the category list, the application's main window.
+
+#include <QWidget>
+
+class Animation;
+class Brindlemar;
+class FlatTextButton;
+class LinkLabel;
+class PictureImage;
+class PicturePanel;
+class QLabel;
+class QListWidget;
+class SkinFrame;
+
+class TForm4 : public QWidget {
+    Q_OBJECT
+public:
+    // The makers' web site, shown by the link labels here and in the error windows.
+    static const QString MakersAddress;
+
+    explicit TForm4(Brindlemar& app);
+    ~TForm4() override;
+
+    PicturePanel* backPanel() const { return LMDBackPanel1; }
+    QListWidget* categoryList() const { return ListBox1; }
+    SkinFrame* skinFrame() const { return SeSkinForm1; }
+
+    // Rescans the catalogue after an update has rewritten a library.
+    void AfterUpd();
+    void ListBox1DblClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void fillCategoryList();
+    void FormCreate();
+    void FormPaint();
+    bool FormClose();
+    bool ListBox1KeyPress(QKeyEvent* event);
+
+    Brindlemar& m_app;
+    bool m_firstPaint = true;
+
+    PicturePanel* LMDBackPanel1 = nullptr;
+    PictureImage* F4Image = nullptr;
+    PictureImage* Image3 = nullptr;
+    Animation* Animate2 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    FlatTextButton* LMDSpeedButton1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    LinkLabel* HyperLink1 = nullptr;
+    LinkLabel* HyperLink2 = nullptr;
+    SkinFrame* SeSkinForm1 = nullptr;
+};

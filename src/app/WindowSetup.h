@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+// Small things every window of the program does when it is built or shown.
+namespace WindowSetup {
+
+// A fixed client area: our windows are laid out to the pixel and never resized.
+void fixClientSize(QWidget* window, int width, int height);
+void setBackground(QWidget* widget, const QColor& colour);
+// Centres a window over another one, or over the screen when `over` is null or hidden.
+void centreOver(QWidget* window, const QWidget* over);
+// Pixel fonts as the windows are designed: sizes are character heights in pixels.
+void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold = false);
+
+} // namespace WindowSetup

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class ColourScheme;
+
+// One entry of the item list in the colour of its flag: new, supplemented, jump and top items
+// each have their scheme colour (top items also bold), kept while the entry is selected.
+class ItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int EntryHeight = 15;
+
+    explicit ItemDelegate(const ColourScheme& scheme, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const ColourScheme& m_scheme;
+};

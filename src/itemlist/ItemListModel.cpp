@@ -1,0 +1,29 @@
+#include "itemlist/ItemListModel.h"
+
+#include "library/Cp1250.h"
+#include "library/ItemIndex.h"
+
+ItemListModel::ItemListModel(const ItemIndex& index, QObject* parent)
+    : QAbstractListModel(parent), m_index(index) {}
+
+int ItemListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_index.count();
+}
+
+QVariant ItemListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_index.count())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return Cp1250::toQString(m_index.name(index.row()));
+    case FlagRole:
+        return QChar(Cp1250::toUnicode(static_cast<unsigned char>(m_index.flag(index.row()))));
+    default:
+        return {};
+    }
+}
+
+void ItemListModel::indexReplaced() {
+    beginResetModel();
+    endResetModel();
+}

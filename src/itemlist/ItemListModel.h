@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+class ItemIndex;
+
+// The visible item list as a view over the loaded index: rows are drawn from the index on
+// demand, so a library of any size costs nothing per entry to show.
+class ItemListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { FlagRole = Qt::UserRole + 1 };
+
+    explicit ItemListModel(const ItemIndex& index, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // After the index has been rebuilt (a load or the filter).
+    void indexReplaced();
+
+private:
+    const ItemIndex& m_index;
+};

@@ -1,0 +1,81 @@
+#include "itemlist/Unit21.h"
+
+#include "app/Brindlemar.h"
+#include "app/WindowSetup.h"
+#include "itemlist/mordle1.h"
+#include "library/ItemFilter.h"
+#include "widgets/FlatTextButton.h"
+#include "widgets/PicturePanel.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TForm21::TForm21(Brindlemar& app)
+    : FormDialog(QStringLiteral("TForm21"), QStringLiteral("Filtrace"), {183, 94},
+                 QApplication::palette().color(QPalette::Window)),
+      m_app(app) {
+    setPlacement(Placement::OverOwner, app.form1());
+    addBackPanel(app.pictures());
+
+    RadioGroup1 = new QGroupBox(backPanel());
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(15, 6, 153, 57);
+    const QColor back = app.scheme().colour(ColourScheme::LBpozadi);
+    const QColor text = app.scheme().colour(ColourScheme::F1hltext);
+    RadioGroup1->setStyleSheet(QStringLiteral("QGroupBox { background: %1; border: 1px solid #808080; }"
+                                              "QRadioButton { color: %2; }")
+                                   .arg(back.name(), text.name()));
+    auto* layout = new QVBoxLayout(RadioGroup1);
+    layout->setContentsMargins(8, 6, 6, 6);
+    m_none = new QRadioButton(QStringLiteral("bez použití filtrace"), RadioGroup1);
+    m_none->setObjectName(QStringLiteral("option0"));
+    m_newAndChanged = new QRadioButton(QStringLiteral("pouze nové a změněné"), RadioGroup1);
+    m_newAndChanged->setObjectName(QStringLiteral("option1"));
+    layout->addWidget(m_none);
+    layout->addWidget(m_newAndChanged);
+
+    LMDSpeedButton1 = new FlatTextButton(QStringLiteral("OK"), backPanel());
+    LMDSpeedButton1->setObjectName(QStringLiteral("LMDSpeedButton1"));
+    LMDSpeedButton1->setGeometry(52, 67, 80, 22);
+    LMDSpeedButton1->setFaceColour(app.scheme().colour(ColourScheme::TLpozadi));
+    LMDSpeedButton1->setTextColour(app.scheme().colour(ColourScheme::TLtext));
+    LMDSpeedButton1->setHoverTextColour(app.scheme().colour(ColourScheme::TLacttext));
+    LMDSpeedButton1->setHint(QStringLiteral("Potvrzení výběru"));
+    connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &TForm21::LMDSpeedButton1Click);
+}
+
+void TForm21::selectOption(int i) {
+    option(i == 1 ? 1 : 0)->setChecked(true);
+}
+
+void TForm21::showEvent(QShowEvent* event) {
+    FormDialog::showEvent(event);
+    selectOption(m_filterChosen);
+}
+
+void TForm21::LMDSpeedButton1Click() {
+    m_filterChosen = m_newAndChanged->isChecked() ? 1 : 0;
+    accept();
+}
+
+void TForm21::resetStates() {
+    m_filterChosen = 0;
+    m_filterApplied = 0;
+}
+
+void TForm21::runFilterCommand() {
+    selectOption(m_filterApplied);
+    exec();
+    if (m_filterChosen == m_filterApplied)
+        return;
+    m_app.setHourglass(true);
+    if (m_filterChosen == 0)
+        ItemFilter::remove(m_app.library());
+    else
+        ItemFilter::apply(m_app.library());
+    m_filterApplied = m_filterChosen;
+    m_app.form1()->indexReplaced();
+    m_app.setHourglass(false);
+}

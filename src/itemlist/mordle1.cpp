@@ -1,0 +1,492 @@
+#include "itemlist/mordle1.h"
+
+#include "app/Brindlemar.h"
+#include "app/WindowSetup.h"
+#include "appearance/BuiltInPictures.h"
+#include "extras/Unit10.h"
+#include "extras/Unit14.h"
+#include "extras/Unit15.h"
+#include "itemlist/ItemDelegate.h"
+#include "itemlist/ItemListModel.h"
+#include "itemlist/Unit13.h"
+#include "itemlist/Unit19.h"
+#include "itemlist/Unit21.h"
+#include "appearance/Unit5.h"
+#include "update/Unit22.h"
+#include "app/Unit4.h"
+#include "library/Cp1250.h"
+#include "viewer/mordle2.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PictureImage.h"
+#include "widgets/PicturePanel.h"
+#include "widgets/ScrollingText.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QShortcut>
+
+const QStringList TForm1::PictureKeywords = {QStringLiteral("vantrelsoft"),
+                                             QStringLiteral("brindlemarnavzdycky")};
+const QStringList TForm1::FireKeywords = {QStringLiteral("ohen")};
+const QStringList TForm1::GhostKeywords = {
+    QStringLiteral("strasi"), QStringLiteral("prizrakhlida"), QStringLiteral("duchovehrace"),
+    QStringLiteral("ghostmordle")};
+
+namespace {
+
+const QString kNews = QStringLiteral(
+    "Vítejte v programu Vantrel's Brindlemar, vašem archivu cheatů, návodů, easter eggů a vtipů "
+    "ze světa počítačových her!  Novinky, aktualizace knihoven a další knihovny zdarma ke "
+    "stažení najdete na oficiálních stránkách www.vantrel.example.  Dotazy, nápady a vlastní "
+    "cheaty nám posílejte přes sekci Kontakt.  Děkujeme, že hrajete s námi!");
+
+QLabel* makeLabel(const QString& text, const char* name, QPoint at, const QColor& colour,
+                  QWidget* parent, bool bold = false) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    WindowSetup::setPixelFont(label, "Arial", 12, bold);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    label->setTextFormat(Qt::PlainText);
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+void setLabelColour(QLabel* label, const QColor& colour, bool underline) {
+    QFont f = label->font();
+    f.setUnderline(underline);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+}
+
+} // namespace
+
+TForm1::TForm1(Brindlemar& app) : QWidget(nullptr), m_app(app) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Vantrels Brindlemar"));
+    WindowSetup::fixClientSize(this, 633, 425);
+    WindowSetup::setBackground(this, Qt::black);
+    buildControls();
+    WindowSetup::centreOver(this, nullptr);
+    // FormCreate
+    if (m_app.settings().readOnChoice == 0)
+        m_app.library().loadHelpLibrary(m_app.filePath("texty.vex"), {});
+    LMDScrollText1->start();
+    Edit1->clear();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls() {
+    LMDBackPanel1 = new PicturePanel(&m_app.pictures(), 1, this);
+    LMDBackPanel1->setObjectName(QStringLiteral("LMDBackPanel1"));
+    LMDBackPanel1->setGeometry(0, 0, 640, 480);
+
+    LMDLImage4 = new PictureImage(&m_app.pictures(), 30, LMDBackPanel1);
+    LMDLImage4->setObjectName(QStringLiteral("LMDLImage4"));
+    LMDLImage4->setGeometry(16, 37, 289, 376);
+
+    m_model = new ItemListModel(m_app.library().index, this);
+    ListBox1 = new QListView(LMDBackPanel1);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(24, 45, 273, 360);
+    ListBox1->setModel(m_model);
+    ListBox1->setItemDelegate(new ItemDelegate(m_app.scheme(), ListBox1));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setFrameShape(QFrame::NoFrame);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WindowSetup::setPixelFont(ListBox1, "Arial", 12);
+    QPalette lp = ListBox1->palette();
+    lp.setColor(QPalette::Base, m_app.scheme().colour(ColourScheme::F1lbpozadi));
+    lp.setColor(QPalette::Text, m_app.scheme().colour(ColourScheme::F1polo1));
+    lp.setColor(QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
+    lp.setColor(QPalette::HighlightedText, Qt::white);
+    ListBox1->setPalette(lp);
+    ListBox1->installEventFilter(this);
+    connect(ListBox1, &QListView::doubleClicked, this, [this] { ListBox1DblClick(); });
+
+    LMDLImage3 = new PictureImage(LMDBackPanel1);
+    LMDLImage3->setObjectName(QStringLiteral("LMDLImage3"));
+    LMDLImage3->setImage(BuiltInPictures::named(u"itemlist-title"));
+    LMDLImage3->setGeometry(312, 30, 305, 139);
+    connect(LMDLImage3, &PictureImage::mousePressed, this,
+            [this](const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons) {
+                LMDLImage3MouseDown(pos, button);
+            });
+    LMDLImage5 = new PictureImage(&m_app.pictures(), 31, LMDBackPanel1);
+    LMDLImage5->setObjectName(QStringLiteral("LMDLImage5"));
+    LMDLImage5->setGeometry(312, 174, 305, 6);
+    LMDLImage6 = new PictureImage(&m_app.pictures(), 32, LMDBackPanel1);
+    LMDLImage6->setObjectName(QStringLiteral("LMDLImage6"));
+    LMDLImage6->setGeometry(312, 246, 305, 6);
+    LMDLImage7 = new PictureImage(&m_app.pictures(), 33, LMDBackPanel1);
+    LMDLImage7->setObjectName(QStringLiteral("LMDLImage7"));
+    LMDLImage7->setGeometry(569, 371, 48, 48);
+
+    buildLabels();
+    buildButtons();
+
+    LMDLImage1 = new PictureImage(LMDBackPanel1);
+    LMDLImage1->setObjectName(QStringLiteral("LMDLImage1"));
+    LMDLImage1->setImage(BuiltInPictures::named(u"hidden1"));
+    LMDLImage1->setGeometry(330, 55, 120, 90);
+    LMDLImage2 = new PictureImage(LMDBackPanel1);
+    LMDLImage2->setObjectName(QStringLiteral("LMDLImage2"));
+    LMDLImage2->setImage(BuiltInPictures::named(u"hidden2"));
+    LMDLImage2->setGeometry(478, 55, 120, 90);
+    Image2 = new PictureImage(LMDBackPanel1);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setImage(BuiltInPictures::named(u"keyword"));
+    Image2->setGeometry(562, 313, 61, 62);
+    for (PictureImage* hidden : {LMDLImage1, LMDLImage2, Image2})
+        hidden->hide();
+
+    auto* Action1 = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(Action1, &QShortcut::activated, this, &TForm1::OpenFindDialog);
+    hookHoverHandlers();
+}
+
+void TForm1::buildLabels() {
+    const ColourScheme& s = m_app.scheme();
+    QWidget* p = LMDBackPanel1;
+    Label7 = makeLabel(QStringLiteral("Aktuální knihovna:"), "Label7", {318, 186},
+                       s.colour(ColourScheme::F1statistext), p);
+    Label9 = makeLabel(QString(), "Label9", {440, 186}, s.colour(ColourScheme::F1statisudaje), p);
+    Label8 = makeLabel(QStringLiteral("Počet položek:"), "Label8", {318, 205},
+                       s.colour(ColourScheme::F1statistext), p);
+    Label10 = makeLabel(QString(), "Label10", {440, 205}, s.colour(ColourScheme::F1statisudaje), p);
+    Label10->setToolTip(QStringLiteral("Celkový počet položek"));
+    Label11 = makeLabel(QStringLiteral("> statistika <"), "Label11", {318, 224},
+                        s.colour(ColourScheme::F1statistext), p);
+    Label11->setCursor(Qt::PointingHandCursor);
+    Label11->setToolTip(QStringLiteral("Zobrazí přehlednou statistiku položek"));
+    Label11->installEventFilter(this);
+
+    Label6 = makeLabel(QStringLiteral("Hledač:"), "Label6", {319, 262}, Qt::black, p, true);
+    Label5 = makeLabel(QStringLiteral("Hledač:"), "Label5", {318, 261},
+                       s.colour(ColourScheme::F1hlpopisek), p, true);
+    Edit1 = new QLineEdit(p);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(376, 261, 195, 17);
+    Edit1->setFrame(false);
+    Edit1->setMaxLength(20);
+    WindowSetup::setPixelFont(Edit1, "Arial", 12);
+    QPalette ep = Edit1->palette();
+    ep.setColor(QPalette::Base, s.colour(ColourScheme::F1hlpozadi));
+    ep.setColor(QPalette::Text, s.colour(ColourScheme::F1hltext));
+    Edit1->setPalette(ep);
+    Edit1->setToolTip(QStringLiteral("Rychlé hledání podle úvodních písmen"));
+    Edit1->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    setFocusProxy(Edit1);
+
+    Label1 = makeLabel(QString(), "Label1", {318, 285}, Qt::yellow, p, true);
+    Label1->setFixedWidth(295);
+
+    LMDScrollText1 = new ScrollingText(p);
+    LMDScrollText1->setObjectName(QStringLiteral("LMDScrollText1"));
+    LMDScrollText1->setGeometry(312, 304, 305, 18);
+    LMDScrollText1->setText(kNews);
+    LMDScrollText1->setTextColour(s.colour(ColourScheme::F1scrolltext));
+    LMDScrollText1->setBackgroundColour(s.colour(ColourScheme::F1scrollpozadi));
+    WindowSetup::setPixelFont(LMDScrollText1, "Arial", 12);
+
+    const QString years = QStringLiteral("Vantrel's Brindlemar © 2025–2026 Vantrel");
+    Label3 = makeLabel(years, "Label3", {27, 411}, Qt::black, p);
+    Label4 = makeLabel(years, "Label4", {25, 410}, Qt::black, p);
+    rok = makeLabel(years, "rok", {26, 410}, s.colour(ColourScheme::F1rok), p);
+    for (QLabel* l : {Label3, Label4, rok})
+        WindowSetup::setPixelFont(l, "Arial", 11);
+}
+
+void TForm1::buildButtons() {
+    const struct {
+        PictureButton** button;
+        const char* name;
+        ImageList* list;
+        int normal;
+        int hover;
+        const char* hint;
+        void (TForm1::*click)();
+    } buttons[] = {
+        {&LMDMMButton1, "LMDMMButton1", &m_app.pictures(), 2, 3,
+         "Kdo a kdy tento program spáchal :-)", nullptr},
+        {&LMDMMButton2, "LMDMMButton2", &m_app.pictures(), 5, 6, "Nastavení grafického pozadí",
+         nullptr},
+        {&LMDMMButton3, "LMDMMButton3", &m_app.pictures(), 7, 8, "Hledání v seznamu položek",
+         &TForm1::OpenFindDialog},
+        {&LMDMMButton4, "LMDMMButton4", &m_app.pictures(), 9, 10,
+         "Aktualizace pomocí updatovacích souborů", nullptr},
+        {&LMDMMButton6, "LMDMMButton6", &m_app.pictures2(), 0, 1,
+         "Zobrazí jen položky určité kategorie", &TForm1::LMDMMButton6Click},
+        {&LMDMMButton5, "LMDMMButton5", &m_app.pictures(), 11, 12, "Zpět do hlavního menu",
+         &TForm1::leaveItemList},
+    };
+    int x = 312;
+    for (const auto& b : buttons) {
+        auto* button = new PictureButton(LMDBackPanel1);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setFaces(b.list, b.normal, b.hover);
+        button->setHint(QString::fromUtf8(b.hint));
+        button->setGeometry(x, 327, 48, 48);
+        x += 51;
+        if (b.click)
+            connect(button, &PictureButton::clicked, this, b.click);
+        *b.button = button;
+    }
+    connect(LMDMMButton1, &PictureButton::clicked, this, [this] { m_app.form10()->exec(); });
+    connect(LMDMMButton2, &PictureButton::clicked, this, [this] { m_app.form5()->exec(); });
+    connect(LMDMMButton4, &PictureButton::clicked, this, [this] { m_app.form22()->exec(); });
+}
+
+void TForm1::hookHoverHandlers() {
+    QWidget* plain[] = {this,         LMDScrollText1, Label7,       Label8,       Label9,
+                        Label10,      LMDMMButton1,   LMDMMButton2, LMDMMButton3, LMDMMButton6,
+                        Image2,       LMDLImage3,     LMDLImage6,   LMDLImage7,   LMDMMButton4,
+                        LMDMMButton5, LMDBackPanel1};
+    for (QWidget* w : plain) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    Label11->setMouseTracking(true);
+}
+
+void TForm1::startNews() {
+    LMDScrollText1->show();
+    LMDScrollText1->start();
+}
+
+void TForm1::setLibraryLabels(const QString& nameAndVersion, int itemTotal) {
+    Label9->setText(nameAndVersion);
+    Label9->adjustSize();
+    Label10->setText(QString::number(itemTotal));
+    Label10->adjustSize();
+    indexReplaced();
+}
+
+void TForm1::setStatus(const QString& text) {
+    Label1->setText(text);
+}
+
+QString TForm1::status() const {
+    return Label1->text();
+}
+
+int TForm1::selectedIndex() const {
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TForm1::selectIndex(int i) {
+    if (i < 0 || i >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(i);
+    ListBox1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ListBox1->scrollTo(index);
+}
+
+void TForm1::indexReplaced() {
+    m_model->indexReplaced();
+    ListBox1->selectionModel()->clear();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormPaint();
+    Edit1->setFocus();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    // Coming back from a dialog repaints the whole window, which ends the secret pictures.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormPaint();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::FormPaint() {
+    LMDLImage1->hide();
+    LMDLImage2->hide();
+    Image2->hide();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    leaveItemList();
+    event->accept();
+}
+
+void TForm1::leaveItemList() {
+    m_app.library().releaseLibraryText();
+    m_app.form4()->show();
+    m_app.form21()->resetStates();
+    hide();
+}
+
+void TForm1::Edit1Change(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const auto prefix = Cp1250::fromQString(text);
+    if (!prefix)
+        return; // a character no name can hold
+    const ItemIndex& index = m_app.library().index;
+    for (int i = 1; i < index.count(); ++i) {
+        if (startsWithFolded(index.name(i), *prefix)) {
+            selectIndex(i);
+            return;
+        }
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) { // the window sees Esc first
+            leaveItemList();
+            return true;
+        }
+        if (watched == Edit1)
+            return Edit1KeyDown(key);
+        if (watched == ListBox1)
+            return ListBox1KeyDown(key);
+    }
+    if (watched == Edit1 && type == QEvent::FocusOut)
+        Edit1->clear();
+    if (watched == Label11 && type == QEvent::MouseButtonRelease)
+        Label11Click();
+    if (type == QEvent::MouseMove || type == QEvent::Enter) {
+        const bool overLink = watched == Label11;
+        setLabelColour(Label11,
+                       m_app.scheme().colour(overLink ? ColourScheme::F1statisudaje
+                                                      : ColourScheme::F1statistext),
+                       overLink);
+        if (watched == LMDMMButton4 || watched == LMDMMButton5)
+            setCursor(Qt::ArrowCursor);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::Edit1KeyDown(QKeyEvent* event) {
+    const int c = m_model->rowCount();
+    const int s = selectedIndex();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!actOnKeyword(Edit1->text()))
+            showSelectedItem();
+        return true;
+    case Qt::Key_Up:
+        if (s > 0)
+            selectIndex(s - 1);
+        break;
+    case Qt::Key_Down:
+        if (s < c - 1)
+            selectIndex(s + 1);
+        break;
+    case Qt::Key_PageUp:
+        if (s >= 23)
+            selectIndex(s - 23);
+        if (selectedIndex() < 23)
+            selectIndex(0);
+        break;
+    case Qt::Key_PageDown:
+        selectIndex(s + 23 > c - 1 ? c - 1 : s + 23);
+        if (selectedIndex() > c - 23)
+            selectIndex(c - 1);
+        break;
+    case Qt::Key_Home:
+        selectIndex(0);
+        break;
+    case Qt::Key_End:
+        selectIndex(c - 1);
+        break;
+    default:
+        return false;
+    }
+    Edit1->clear();
+    return true;
+}
+
+bool TForm1::actOnKeyword(const QString& text) {
+    QString lowered = text;
+    for (QChar& ch : lowered) {
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + (u'a' - u'A'));
+    }
+    if (PictureKeywords.contains(lowered)) {
+        Image2->show();
+        Image2->raise();
+        return true;
+    }
+    if (FireKeywords.contains(lowered)) {
+        m_app.form14()->exec();
+        return true;
+    }
+    if (GhostKeywords.contains(lowered)) {
+        m_app.form15()->exec();
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::ListBox1KeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_app.form2()->scrollTextToTop();
+        showSelectedItem();
+        return true;
+    }
+    if (event->text() == QStringLiteral("'")) {
+        showSelectedItem();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::ListBox1DblClick() {
+    m_app.setHourglass(true);
+    m_app.form2()->scrollTextToTop();
+    showSelectedItem();
+}
+
+void TForm1::showSelectedItem() {
+    m_app.form2()->ShowSelectedItem();
+}
+
+void TForm1::LMDLImage3MouseDown(const QPoint& pos, Qt::MouseButton button) {
+    const int x = pos.x();
+    const int y = pos.y();
+    if (x >= 149 && x <= 152 && y >= 86 && y <= 89) {
+        if (button == Qt::LeftButton)
+            hiddenPictureArmed = true;
+        else if (button == Qt::RightButton)
+            hiddenPictureArmed = false;
+        return;
+    }
+    if (x >= 159 && x <= 160 && y >= 90 && y <= 91) {
+        if (button == Qt::RightButton && hiddenPictureArmed) {
+            LMDLImage1->show();
+            LMDLImage2->show();
+            LMDLImage1->raise();
+            LMDLImage2->raise();
+        }
+        if (button == Qt::LeftButton)
+            hiddenPictureArmed = false;
+    }
+}
+
+void TForm1::OpenFindDialog() {
+    m_app.form11()->exec();
+    m_app.form11()->clearSearchText();
+}
+
+void TForm1::LMDMMButton6Click() {
+    m_app.form21()->runFilterCommand();
+}
+
+void TForm1::Label11Click() {
+    m_app.form19()->showFigures();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The loading window: a small bar over the main menu while a library is read.
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+class Brindlemar;
+class QLabel;
+class QPushButton;
+class SegmentedProgress;
+
+class TForm3 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm3(Brindlemar& app);
+
+    // Shows the window over `mainMenu`, runs LoadLibraries and closes again.
+    void runLoading(QWidget* mainMenu);
+    void LoadLibraries();
+    SegmentedProgress* progress() const { return LMDProgress1; }
+
+    // The colour of small bar n: deepening reds for the first fifty.
+    static std::optional<QColor> LMDProgress1GetColor(int n);
+
+private:
+    void FormShow(QWidget* mainMenu);
+
+    Brindlemar& m_app;
+    QLabel* Label1 = nullptr;
+    SegmentedProgress* LMDProgress1 = nullptr;
+    QPushButton* Button1 = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "app/Unit4.h"
+#include "appearance/Unit5.h"
+#include "extras/Unit20.h"
+#include "itemlist/Unit13.h"
+#include "itemlist/mordle1.h"
+#include "support/AppWorld.h"
+#include "support/ModalWatcher.h"
+#include "support/WindowScreenshot.h"
+#include "viewer/mordle2.h"
+#include "widgets/FlatTextButton.h"
+#include "widgets/PicturePanel.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using fixture::cp;
+using fixture::Library;
+
+namespace {
+
+void addLibrary(AppWorld& w, const char* file, const char* name, const char* count = "3") {
+    Library lib;
+    lib.src.libraryName = cp(name);
+    lib.src.itemCountText = count;
+    lib.entry("Položka", "A001").text("A001", "text");
+    lib.writeTo(w.path(QString::fromLatin1(file)));
+}
+
+void addHelp(AppWorld& w) {
+    Library help;
+    help.entry("- Nápověda", "R001").text("R001", "help");
+    help.writeTo(w.path(QStringLiteral("texty.vex")));
+}
+
+// Red pixels in the row of category i: only a missing library's notice is drawn in red.
+bool rowHasRed(QListWidget* list, int i) {
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect row = list->visualItemRect(list->item(i));
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor c = image.pixelColor(x * image.width() / list->viewport()->width(),
+                                              y * image.height() / list->viewport()->height());
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(MainMenu, StartsWithoutSettingsOrLibraries) {
+    AppWorld w;
+    Brindlemar& app = w.start();
+    TForm4* menu = app.form4();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    saveScreenshot(menu, QStringLiteral("main-menu-empty"));
+    EXPECT_EQ(menu->windowTitle(), QStringLiteral("Vantrel's Brindlemar 1.30"));
+    EXPECT_EQ(app.programVersion(), QStringLiteral("1.30"));
+    EXPECT_EQ(app.catalogue().slotCount(), 4);
+    EXPECT_EQ(menu->categoryList()->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(rowHasRed(menu->categoryList(), i)) << i;
+    EXPECT_EQ(app.scheme().value(ColourScheme::F1polo2), 0x00FFFFu);
+    EXPECT_TRUE(app.settings().skinFile.isEmpty());
+    EXPECT_TRUE(app.hintsShown());
+    EXPECT_EQ(app.form2()->windowTitle(), QStringLiteral("Vantrels Brindlemar"));
+    EXPECT_EQ(app.form20()->windowTitle(), QStringLiteral("Vantrel's Brindlemar"));
+    EXPECT_EQ(app.form1()->windowTitle(), QStringLiteral("Vantrels Brindlemar"));
+    EXPECT_EQ(menu->categoryList()->currentRow(), 0);
+}
+
+TEST(MainMenu, KonecWritesTheDefaultSettingsAndEndsTheRun) {
+    AppWorld w;
+    Brindlemar& app = w.start();
+    QSignalSpy finished(&app, &Brindlemar::finished);
+    auto* konec = app.form4()->findChild<FlatTextButton*>(QStringLiteral("LMDSpeedButton1"));
+    ASSERT_NE(konec, nullptr);
+    QTest::mouseClick(konec, Qt::LeftButton);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(app.form4()->isVisible());
+    EXPECT_EQ(w.settingsBytes(),
+              QByteArray::fromStdString(cp("[Nastavení]\nPozadí=1\nNápověda=1\nFullscreen=0\nSkin=\n")));
+}
+
+TEST(MainMenu, EscapeInTheListOrOnTheWindowEndsTheRun) {
+    for (bool inList : {true, false}) {
+        AppWorld w;
+        Brindlemar& app = w.start();
+        QSignalSpy finished(&app, &Brindlemar::finished);
+        QWidget* target = inList ? static_cast<QWidget*>(app.form4()->categoryList())
+                                 : static_cast<QWidget*>(app.form4());
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(finished.count(), 1) << inList;
+    }
+}
+
+TEST(MainMenu, SettingsAsTheUserWroteThem) {
+    AppWorld w;
+    w.writeSettings(QByteArray::fromStdString(
+        cp("[Nastavení]\r\nNápověda=2\r\nFullscreen=0x0\r\nScrolling=hodně\r\nPozadí=7\r\n")));
+    Brindlemar& app = w.start();
+    EXPECT_FALSE(app.hintsShown()) << "2 switches tooltips off";
+    EXPECT_EQ(app.settings().autoScroll, 0);
+    EXPECT_EQ(app.settings().backgroundIndex, 7);
+    // A background choice out of range gives every window picture 0.
+    for (int code : {1, 2, 4, 5, 11, 16, 19, 21, 22})
+        EXPECT_EQ(app.backPanelFor(code)->pictureIndex(), 0) << code;
+    app.form4()->close();
+    EXPECT_EQ(w.settingsBytes(), QByteArray::fromStdString(cp(
+                                     "[Nastavení]\r\nNápověda=2\r\nFullscreen=0\r\nScrolling=hodně\r\n"
+                                     "Pozadí=7\r\nSkin=\r\n")));
+}
+
+TEST(MainMenu, ApplyBackgroundByWindowCode) {
+    AppWorld w;
+    Brindlemar& app = w.start();
+    EXPECT_EQ(app.form4()->backPanel()->pictureIndex(), 25) << "applied at the first paint";
+    app.settings().backgroundIndex = 3;
+    app.applyBackground(11);
+    EXPECT_EQ(app.form11()->backPanel()->pictureIndex(), 27);
+    app.settings().backgroundIndex = 5;
+    app.applyBackground(13);
+    EXPECT_EQ(app.form11()->backPanel()->pictureIndex(), 29) << "13 names the find dialog too";
+    EXPECT_EQ(app.backPanelFor(3), nullptr);
+    app.applyBackground(3); // names no window: nothing to change, nothing to crash
+    EXPECT_EQ(app.form5()->backPanel()->pictureIndex(), 25);
+}
+
+TEST(MainMenu, ChoosingAMissingLibraryOrWithoutHelpShowsItsError) {
+    AppWorld w;
+    addLibrary(w, "cheaty.vex", "Cheaty");
+    Brindlemar& app = w.start();
+    QListWidget* list = app.form4()->categoryList();
+
+    // No texty.vex: a present library meets TForm18, a missing one still TForm6 first.
+    list->setCurrentRow(1);
+    auto seen = closeNextModal();
+    app.form4()->ListBox1DblClick();
+    EXPECT_EQ(seen->objectName, QStringLiteral("TForm6"));
+    EXPECT_EQ(seen->title, QStringLiteral("Chyba !"));
+
+    list->setCurrentRow(0);
+    seen = closeNextModal();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(seen->objectName, QStringLiteral("TForm18"));
+    EXPECT_TRUE(app.form4()->isVisible());
+    EXPECT_FALSE(app.form1()->isVisible());
+    EXPECT_EQ(app.form2()->windowTitle(), app.windowTitle()) << "captions copied even so";
+    EXPECT_EQ(app.form1()->windowTitle(), QStringLiteral("Vantrels Brindlemar"));
+}
+
+TEST(MainMenu, APassingChoiceHandsOverToTheItemList) {
+    AppWorld w;
+    addHelp(w);
+    for (const char* f : {"cheaty.vex", "navody.vex", "eggy.vex", "vtipy.vex"})
+        addLibrary(w, f, f);
+    Brindlemar& app = w.start();
+    QListWidget* list = app.form4()->categoryList();
+    for (int i : {3, 0}) {
+        list->setCurrentRow(i);
+        app.form4()->ListBox1DblClick();
+        EXPECT_TRUE(app.form1()->isVisible());
+        EXPECT_FALSE(app.form4()->isVisible());
+        EXPECT_EQ(app.form2()->steppingButtonsVisible(), i == 3);
+        EXPECT_EQ(app.choice().currentLibraryFile, std::string(LibraryCatalogue::fileNames()[std::size_t(i)]));
+        EXPECT_EQ(app.form1()->windowTitle(), app.windowTitle());
+        app.form1()->leaveItemList();
+        EXPECT_TRUE(app.form4()->isVisible());
+    }
+}
+
+TEST(MainMenu, AfterAnUpdateAnyKeySelectsTheFirstCategory) {
+    AppWorld w;
+    addHelp(w);
+    addLibrary(w, "cheaty.vex", "Cheaty");
+    Brindlemar& app = w.start();
+    addLibrary(w, "lib03.vex", "Nová");
+    app.form4()->AfterUpd();
+    QListWidget* list = app.form4()->categoryList();
+    EXPECT_EQ(list->count(), 5);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(app.choice().currentLibraryFile, "cheaty.vex");
+    EXPECT_TRUE(app.form1()->isVisible());
+}
+
+TEST(MainMenu, ScreenshotWithLibraries) {
+    AppWorld w;
+    addHelp(w);
+    addLibrary(w, "cheaty.vex", "Cheaty", "120");
+    addLibrary(w, "lib02.vex", "Hádanky");
+    Brindlemar& app = w.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));
+    EXPECT_FALSE(rowHasRed(app.form4()->categoryList(), 0));
+    EXPECT_TRUE(rowHasRed(app.form4()->categoryList(), 1));
+    saveScreenshot(app.form4(), QStringLiteral("main-menu-libraries"));
+}
+
+} // namespace

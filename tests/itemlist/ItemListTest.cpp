@@ -1,0 +1,316 @@
+#include "app/Unit4.h"
+#include "itemlist/ItemListModel.h"
+#include "itemlist/Unit13.h"
+#include "itemlist/Unit19.h"
+#include "itemlist/Unit21.h"
+#include "itemlist/mordle1.h"
+#include "library/Unit3.h"
+#include "support/AppWorld.h"
+#include "support/ModalWatcher.h"
+#include "support/WindowScreenshot.h"
+#include "viewer/mordle2.h"
+#include "widgets/FlatTextButton.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PictureImage.h"
+#include "widgets/SegmentedProgress.h"
+#include "widgets/ShadowLabel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using fixture::cp;
+using fixture::Library;
+
+namespace {
+
+struct ListWorld : AppWorld {
+    Library help;
+    Library lib;
+
+    ListWorld() { help.entry("- Nápověda", "R001").text("R001", "help"); }
+
+    Brindlemar& open(int category = 0, const QByteArray& settings = {}) {
+        if (!settings.isEmpty())
+            writeSettings(settings);
+        help.writeTo(path(QStringLiteral("texty.vex")));
+        lib.writeTo(path(QString::fromStdString(LibraryCatalogue::fileNames()[std::size_t(category)])));
+        Brindlemar& a = start();
+        a.form4()->categoryList()->setCurrentRow(category);
+        a.form4()->ListBox1DblClick();
+        return a;
+    }
+    TForm1* list() { return app->form1(); }
+    QStringList names() {
+        QStringList out;
+        ItemListModel* m = list()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->index(i).data().toString();
+        return out;
+    }
+    QString label(const char* name) {
+        return list()->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    void type(const QString& text) {
+        QLineEdit* edit = list()->quickSearch();
+        edit->setFocus();
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    void key(Qt::Key k) { QTest::keyClick(list()->quickSearch(), k); }
+};
+
+TEST(ItemList, ShowsTheLoadedLibraryWithItsLabels) {
+    ListWorld w;
+    w.lib.src.libraryName = cp("Návody");
+    w.lib.src.libraryVersion = "2.5";
+    w.lib.entry("Alfa", "A001", '*').entry("Top", "T001", 'T').entry("Skok", "A001", '!');
+    Brindlemar& app = w.open(1);
+    EXPECT_TRUE(app.form1()->isVisible());
+    EXPECT_EQ(w.names(), (QStringList{QStringLiteral("- Nápověda"), QStringLiteral("Top"),
+                                      QStringLiteral("Alfa"), QStringLiteral("Skok")}));
+    EXPECT_EQ(w.label("Label9"), QStringLiteral("Návody v2.5"));
+    EXPECT_EQ(w.label("Label10"), QStringLiteral("2"));
+    EXPECT_EQ(w.list()->selectedIndex(), -1);
+    EXPECT_EQ(app.form3()->progress()->value(), 100);
+    EXPECT_FALSE(app.form3()->isVisible());
+    saveScreenshot(app.form1(), QStringLiteral("item-list"));
+}
+
+TEST(ItemList, LoadingBarColoursByBarNumber) {
+    const struct {
+        int n;
+        std::optional<QColor> colour;
+    } cases[] = {{0, QColor(119, 0, 0)},  {10, QColor(119, 0, 0)}, {11, QColor(153, 0, 0)},
+                 {24, QColor(187, 0, 0)}, {40, QColor(221, 0, 0)}, {50, QColor(255, 0, 0)},
+                 {51, std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TForm3::LMDProgress1GetColor(c.n), c.colour) << c.n;
+}
+
+TEST(ItemList, ReadOnChoiceZeroShowsAnEmptyList) {
+    ListWorld w;
+    w.lib.entry("Alfa", "A001");
+    w.open(0, QByteArray::fromStdString(cp("[Nastavení]\nRead=0\n")));
+    EXPECT_TRUE(w.names().isEmpty());
+    EXPECT_EQ(w.label("Label10"), QStringLiteral("0"));
+    EXPECT_FALSE(w.app->library().helpText.isEmpty()) << "read once when the list was created";
+}
+
+TEST(ItemList, QuickSearchStartsAtTheSecondEntryAndFoldsOnlyAToZ) {
+    ListWorld w;
+    w.help = Library();
+    w.help.entry("Abeceda", "R001");
+    w.lib.entry("Bod", "B001").entry("Ábel", "A002").entry("abc", "A001");
+    w.open();
+    w.type(QStringLiteral("AB"));
+    EXPECT_EQ(w.list()->selectedIndex(), 3) << "the first entry is skipped; AB matches abc";
+    w.list()->quickSearch()->clear();
+    w.list()->selectIndex(1);
+    w.type(QStringLiteral("á"));
+    EXPECT_EQ(w.list()->selectedIndex(), 1) << "á does not match Á: selection stays";
+    w.list()->quickSearch()->clear();
+    w.type(QStringLiteral("Á"));
+    EXPECT_EQ(w.list()->selectedIndex(), 2);
+}
+
+TEST(ItemList, MovementKeysInTheQuickSearchBox) {
+    ListWorld w;
+    w.help = Library();
+    for (int i = 0; i < 100; ++i) {
+        const std::string code = "A" + std::string(i < 10 ? "00" : "0") + std::to_string(i);
+        w.lib.src.entries.push_back({"Položka " + std::to_string(i), code.substr(0, 4), ' '});
+    }
+    w.open();
+    ASSERT_EQ(w.names().size(), 100);
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {{60, Qt::Key_PageDown, 99}, {77, Qt::Key_PageDown, 99}, {10, Qt::Key_PageDown, 33},
+                 {30, Qt::Key_PageUp, 0},    {50, Qt::Key_PageUp, 27},    {99, Qt::Key_Down, 99},
+                 {5, Qt::Key_Up, 4},         {0, Qt::Key_Up, 0},          {40, Qt::Key_Home, 0},
+                 {40, Qt::Key_End, 99}};
+    for (const auto& c : cases) {
+        w.list()->selectIndex(c.from);
+        w.type(QStringLiteral("x"));
+        w.key(c.key);
+        EXPECT_EQ(w.list()->selectedIndex(), c.to) << c.from << " key " << c.key;
+        EXPECT_TRUE(w.list()->quickSearch()->text().isEmpty());
+    }
+}
+
+TEST(ItemList, EnterOpensTheSelectedItemUnlessItIsAKeyword) {
+    ListWorld w;
+    w.lib.entry("Alfa", "A001");
+    Brindlemar& app = w.open();
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(app.form2()->shownCount(), 1);
+    w.type(QStringLiteral("VantrelSoft"));
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(app.form2()->shownCount(), 1) << "a keyword opens no item";
+    EXPECT_TRUE(w.list()->findChild<PictureImage*>(QStringLiteral("Image2"))->isVisible());
+
+    for (const QString& word : {TForm1::FireKeywords.first(), TForm1::GhostKeywords.last()}) {
+        w.list()->quickSearch()->clear();
+        w.type(word);
+        auto seen = closeNextModal();
+        w.key(Qt::Key_Return);
+        EXPECT_EQ(seen->objectName, word == TForm1::FireKeywords.first() ? QStringLiteral("TForm14")
+                                                                         : QStringLiteral("TForm15"));
+    }
+    // Keyword lengths as the list's design has them.
+    EXPECT_EQ(TForm1::PictureKeywords[0].size(), 11);
+    EXPECT_EQ(TForm1::PictureKeywords[1].size(), 19);
+    EXPECT_EQ(TForm1::FireKeywords[0].size(), 4);
+    QList<qsizetype> ghost;
+    for (const QString& k : TForm1::GhostKeywords)
+        ghost << k.size();
+    EXPECT_EQ(ghost, (QList<qsizetype>{6, 12, 12, 11}));
+}
+
+TEST(ItemList, HiddenPictureTrick) {
+    ListWorld w;
+    w.open();
+    auto* title = w.list()->findChild<PictureImage*>(QStringLiteral("LMDLImage3"));
+    auto* hidden = w.list()->findChild<PictureImage*>(QStringLiteral("LMDLImage1"));
+    QTest::mouseClick(title, Qt::RightButton, {}, {159, 90});
+    EXPECT_FALSE(hidden->isVisible()) << "not armed";
+    QTest::mouseClick(title, Qt::LeftButton, {}, {150, 88});
+    QTest::mouseClick(title, Qt::RightButton, {}, {160, 91});
+    EXPECT_TRUE(hidden->isVisible());
+}
+
+TEST(ItemList, LeavingWithAFilterAndChoosingAgainShowsEverything) {
+    ListWorld w;
+    w.lib.entry("Nová", "N001", '*').entry("Stará", "S001", ' ').entry("Top", "T001", 'T');
+    Brindlemar& app = w.open();
+    auto seen = std::make_shared<bool>(false);
+    whenModal([seen](QWidget* dialog) {
+        *seen = true;
+        dialog->findChild<QRadioButton*>(QStringLiteral("option1"))->setChecked(true);
+        QTest::mouseClick(dialog->findChild<FlatTextButton*>(QStringLiteral("LMDSpeedButton1")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(w.list()->findChild<PictureButton*>(QStringLiteral("LMDMMButton6")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(w.names(), (QStringList{QStringLiteral("Top"), QStringLiteral("Nová")}));
+    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Escape);
+    EXPECT_TRUE(app.form4()->isVisible());
+    EXPECT_TRUE(app.library().libraryText.isEmpty());
+    EXPECT_EQ(app.form21()->filterApplied(), 0);
+    app.form4()->ListBox1DblClick();
+    EXPECT_EQ(w.names().size(), 4);
+}
+
+TEST(ItemList, FilterKeepsTopEntriesInPlaceAndRestoresTheOrder) {
+    ListWorld w;
+    w.help = Library();
+    w.help.entry("- Nápověda", "R001", ' ').entry("- Novinky", "R002", '*');
+    w.lib.entry("a", "A001", ' ').entry("b", "B001", '+').entry("T1", "T001", 'T')
+        .entry("c", "C001", '!').entry("d", "D001", '*').entry("T2", "T002", 't');
+    Brindlemar& app = w.open();
+    const QStringList full = w.names();
+    const auto confirm = [&](int option) {
+        whenModal([option](QWidget* dialog) {
+            dialog->findChild<QRadioButton*>(QStringLiteral("option%1").arg(option))->setChecked(true);
+            QTest::mouseClick(dialog->findChild<FlatTextButton*>(QStringLiteral("LMDSpeedButton1")),
+                              Qt::LeftButton);
+        });
+        w.list()->LMDMMButton6Click();
+    };
+    confirm(1);
+    EXPECT_EQ(w.names(), (QStringList{QStringLiteral("- Novinky"), QStringLiteral("T1"),
+                                      QStringLiteral("T2"), QStringLiteral("b"), QStringLiteral("d")}));
+    confirm(1); // the option already in force: nothing changes
+    EXPECT_EQ(w.names().size(), 5);
+    w.list()->selectIndex(2);
+    confirm(0);
+    EXPECT_EQ(w.names(), full);
+    EXPECT_EQ(w.list()->selectedIndex(), -1);
+    EXPECT_EQ(app.form21()->filterChosen(), 0);
+}
+
+TEST(ItemList, FindNextToTheEndThenBothMessages) {
+    ListWorld w;
+    w.lib.entry("Hra AB", "A001").entry("Xyz", "X001").entry("Další Ab", "A002").entry("ab", "A003");
+    w.open();
+    TForm11* find = w.app->form11();
+    QStringList messages;
+    whenModal([&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QTest::keyClicks(edit, QStringLiteral("ab"));
+        QList<int> hits;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            hits << w.list()->selectedIndex();
+        }
+        EXPECT_EQ(hits, (QList<int>{1, 3, 4}));
+        EXPECT_EQ(find->findButton()->text(), QStringLiteral("Najít další"));
+        for (int i = 0; i < 2; ++i) {
+            auto seen = closeNextModal();
+            QTest::keyClick(edit, Qt::Key_Return);
+            messages << seen->text;
+        }
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("zzz"));
+        auto seen = closeNextModal();
+        QTest::mouseClick(find->findButton(), Qt::LeftButton);
+        messages << seen->text;
+        EXPECT_EQ(w.list()->selectedIndex(), 4) << "nothing found leaves the selection";
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    QTest::keyClick(w.list(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Další položka nenalezena!"),
+                                     QStringLiteral("Další položka nenalezena!"),
+                                     QStringLiteral("Položka nenalezena!")}));
+    EXPECT_TRUE(find->searchEdit()->text().isEmpty()) << "emptied after closing";
+    EXPECT_EQ(find->findStart(), 0);
+}
+
+TEST(ItemList, StatisticsOfTheLoadedLibraryIgnoreTheFilter) {
+    ListWorld w;
+    w.lib.entry("n1", "N001", '*').entry("n2", "N002", '*').entry("s", "S001", '+')
+        .entry("j1", "N001", '!').entry("j2", "N002", '!').entry("j3", "S001", '!')
+        .entry("h", "H001", 'N').entry("o1", "O001").entry("o2", "O002").entry("t", "T001", 'T');
+    Brindlemar& app = w.open();
+    {
+        whenModal([](QWidget* dialog) {
+            dialog->findChild<QRadioButton*>(QStringLiteral("option1"))->setChecked(true);
+            QTest::mouseClick(dialog->findChild<FlatTextButton*>(QStringLiteral("LMDSpeedButton1")),
+                              Qt::LeftButton);
+        });
+        w.list()->LMDMMButton6Click();
+    }
+    QStringList figures;
+    whenModal([&](QWidget* dialog) {
+        for (int r = 0; r < 4; ++r)
+            figures << app.form19()->figure(r)->text();
+        saveScreenshot(dialog, QStringLiteral("statistics"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    auto* link = w.list()->findChild<QLabel*>(QStringLiteral("Label11"));
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(figures, (QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("1"),
+                                    QStringLiteral("3")}));
+}
+
+TEST(ItemList, StatisticsLinkLooksLikeALinkUnderThePointer) {
+    ListWorld w;
+    w.open();
+    auto* link = w.list()->findChild<QLabel*>(QStringLiteral("Label11"));
+    QTest::mouseMove(link);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(link, &enter);
+    EXPECT_TRUE(link->font().underline());
+    QApplication::sendEvent(w.list()->findChild<QLabel*>(QStringLiteral("Label7")), &enter);
+    EXPECT_FALSE(link->font().underline());
+}
+
+} // namespace

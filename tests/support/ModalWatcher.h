@@ -1,0 +1,53 @@
+#pragma once
+
+// Modal windows block the caller inside exec(); these helpers act on the next one that opens,
+// from a timer, so a test can read it and close it without hanging.
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Calls `action` with the next modal window to appear (polled every 5 ms, for at most 5 s).
+inline void whenModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    auto deadline = std::make_shared<int>(1000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && --*deadline > 0)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (modal)
+            action(modal);
+    });
+    timer->start(5);
+}
+
+// Closes the next modal window, remembering its object name and, for a message box, its text.
+struct ModalSeen {
+    QString objectName;
+    QString text;
+    QString title;
+    bool seen = false;
+};
+
+inline std::shared_ptr<ModalSeen> closeNextModal() {
+    auto seen = std::make_shared<ModalSeen>();
+    whenModal([seen](QWidget* w) {
+        seen->seen = true;
+        seen->objectName = w->objectName();
+        seen->title = w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            seen->text = box->text();
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    });
+    return seen;
+}
