@@ -42,7 +42,8 @@ void RtfDocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p,
         p.spans.empty() ? QTextCharFormat() : m_content.charFormats[std::size_t(p.spans[0].format)];
     if (reuseBlock) {
         cursor.setBlockFormat(bf);
-        cursor.setBlockCharFormat(first);
+        // Merged, not set: in a table cell this format also holds the cell's spans.
+        cursor.mergeBlockCharFormat(first);
     } else {
         cursor.insertBlock(bf, first);
     }

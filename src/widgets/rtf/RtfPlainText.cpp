@@ -9,7 +9,6 @@ namespace {
 QString blockText(const QTextBlock& block) {
     QString text = block.text();
     text.remove(QChar(QChar::ObjectReplacementCharacter));
-    text.remove(QChar(0x00AD));
     text.replace(QChar(QChar::LineSeparator), u'\n');
     return text;
 }
@@ -78,8 +77,12 @@ namespace RtfPlainText {
 QString fromDocument(const QTextDocument& document) {
     QStringList lines;
     appendFrame(document.rootFrame(), lines, false);
+    // Qt begins a document that starts with a table with an empty block, and ends every
+    // document with a block; neither is a paragraph of the document.
     while (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
     if (lines.isEmpty())
         return {};
     return lines.join(u'\n') + u'\n';
