@@ -1,0 +1,62 @@
+#include "appearance/BuiltInPictures.h"
+
+#include <QLatin1StringView>
+#include <array>
+
+namespace BuiltInPictures {
+namespace {
+
+constexpr int list1Count = 37;
+constexpr int list2Count = 3;
+
+constexpr std::array knownNames = {
+    QLatin1StringView("MAINMENU1"), QLatin1StringView("MAINMENU2"),
+    QLatin1StringView("MAINMENU3"), QLatin1StringView("MAINMENU4"),
+    QLatin1StringView("MAINMENU5"), QLatin1StringView("MAINMENU6"),
+    QLatin1StringView("MAINMENU7"), QLatin1StringView("MAINMENU8"),
+    QLatin1StringView("MAINMENU9"), QLatin1StringView("MAINMENUDEFAULT"),
+    QLatin1StringView("logo"),      QLatin1StringView("VEXPRN"),
+    QLatin1StringView("startup"),   QLatin1StringView("itemlist-title"),
+    QLatin1StringView("hidden1"),   QLatin1StringView("hidden2"),
+    QLatin1StringView("keyword"),
+};
+
+std::vector<QImage> loadList(const char* stem, int count) {
+    std::vector<QImage> images;
+    images.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        images.emplace_back(QStringLiteral(":/pictures/%1-%2.png")
+                                .arg(QLatin1StringView(stem))
+                                .arg(i, 2, 10, QLatin1Char('0')));
+    return images;
+}
+
+} // namespace
+
+std::vector<QImage> sharedList1() {
+    return loadList("list1", list1Count);
+}
+
+std::vector<QImage> sharedList2() {
+    return loadList("list2", list2Count);
+}
+
+QImage named(QStringView name) {
+    // Only our own names reach the resource system, so a caller's text never names a path.
+    for (QLatin1StringView known : knownNames) {
+        if (name != known)
+            continue;
+        QImage image(QStringLiteral(":/pictures/%1.png").arg(known));
+        // The printer header is drawn as a plain 24-bit bitmap.
+        if (known == QLatin1StringView("VEXPRN"))
+            image = image.convertToFormat(QImage::Format_RGB888);
+        return image;
+    }
+    return {};
+}
+
+QString animationResource() {
+    return QStringLiteral(":/animation/orb.gif");
+}
+
+} // namespace BuiltInPictures

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+// The program's own pictures, compiled in from resources/ (made by tools/picturegen): the two
+// shared picture lists that a skin replaces, the named pictures and the main menu's animation.
+namespace BuiltInPictures {
+
+std::vector<QImage> sharedList1(); // 37 pictures
+std::vector<QImage> sharedList2(); // 3 pictures
+
+// "MAINMENU1" … "MAINMENU9", "MAINMENUDEFAULT", "logo", "VEXPRN", "startup", "itemlist-title",
+// "hidden1", "hidden2", "keyword"; a null image for any other name.
+QImage named(QStringView name);
+
+// The animation's resource path, for QMovie.
+QString animationResource();
+
+} // namespace BuiltInPictures

@@ -1,0 +1,127 @@
+#include "GifWriter.h"
+#include "PictureMeasures.h"
+#include "PictureSet.h"
+#include "Random.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QMovie>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<QImage> decodeGif(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    std::vector<QImage> frames;
+    QImage frame;
+    while (reader.read(&frame))
+        frames.push_back(frame.convertToFormat(QImage::Format_ARGB32));
+    return frames;
+}
+
+// Frames whose colours come from a palette of the given size, scattered by a seed.
+std::vector<QImage> noiseFrames(QSize size, int frames, int colours, std::uint64_t seed) {
+    Random rnd(seed);
+    std::vector<QRgb> palette;
+    for (int i = 0; i < colours; ++i)
+        palette.push_back(qRgb(rnd.below(256), rnd.below(256), rnd.below(256)));
+    std::vector<QImage> all;
+    for (int f = 0; f < frames; ++f) {
+        QImage image(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, palette[std::size_t(rnd.below(colours))]);
+        all.push_back(image);
+    }
+    return all;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+} // namespace
+
+TEST(GifWriter, FramesWithFewColoursComeBackExactly) {
+    struct Case {
+        const char* what;
+        QSize size;
+        int frames;
+        int colours;
+    };
+    // Noise fills the code table many times over, so it is cleared and restarted mid-frame;
+    // one colour makes long runs whose codes grow to the widest size.
+    const Case cases[] = {
+        {"noise of 255 colours", {120, 90}, 3, 255},
+        {"noise of 2 colours", {64, 64}, 2, 2},
+        {"one colour", {400, 300}, 2, 1},
+        {"a single pixel", {1, 1}, 1, 1},
+        {"an odd size", {37, 5}, 4, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QImage> in = noiseFrames(c.size, c.frames, c.colours, 7);
+        const std::vector<QImage> out = decodeGif(GifWriter::encode(in, 5, Qt::black));
+        ASSERT_EQ(out.size(), in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(out[i].size(), c.size);
+            EXPECT_EQ(differingPixels(in[i], out[i]), 0) << "frame " << i;
+        }
+    }
+}
+
+TEST(GifWriter, ManyColoursAreReducedToANearPalette) {
+    QImage gradient(256, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            gradient.setPixel(x, y, qRgb(x, y * 4, 255 - x));
+    const std::vector<QImage> out = decodeGif(GifWriter::encode({gradient}, 5, Qt::black));
+    ASSERT_EQ(out.size(), 1u);
+    // 16384 colours in 255 leave a few levels per channel; a wrong mapping leaves far more.
+    EXPECT_LT(PictureMeasures::meanDifference(gradient, out[0]), 6.0);
+}
+
+TEST(GifWriter, TransparencyAndMatte) {
+    // Clear pixels stay clear; half-covered ones are laid over the matte, not over black.
+    QImage image(4, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    image.setPixel(1, 0, qRgba(255, 255, 255, 255));
+    image.setPixel(2, 0, qRgba(255, 0, 0, 200));
+    image.setPixel(3, 0, qRgba(0, 255, 0, 100));
+    const std::vector<QImage> out = decodeGif(GifWriter::encode({image}, 5, QColor(0, 0, 255)));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(qAlpha(out[0].pixel(0, 0)), 0);
+    EXPECT_EQ(out[0].pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(out[0].pixel(2, 0), qRgb(200, 0, 55));
+    EXPECT_EQ(qAlpha(out[0].pixel(3, 0)), 0);
+}
+
+TEST(GifWriter, AnimationLoopsForeverWithItsDelay) {
+    QByteArray bytes = GifWriter::encode(noiseFrames({8, 8}, 3, 4, 1), 7, Qt::black);
+    QBuffer buffer(&bytes);
+    QMovie movie(&buffer, "gif");
+    ASSERT_TRUE(movie.isValid());
+    EXPECT_EQ(movie.loopCount(), -1);
+    ASSERT_TRUE(movie.jumpToNextFrame());
+    EXPECT_EQ(movie.nextFrameDelay(), 70);
+}
+
+TEST(PictureSet, CommittedFilesAreWhatTheGeneratorMakes) {
+    // A change to the generator must be followed by running it: picturegen <repository root>.
+    const std::vector<PictureSet::File> files = PictureSet::render();
+    EXPECT_EQ(files.size(), std::size_t(PictureSet::list1Count + PictureSet::list2Count) +
+                                std::size_t(PictureSet::names().size()) + 3);
+    for (const PictureSet::File& file : files) {
+        SCOPED_TRACE(file.path.toStdString());
+        QFile committed(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/") + file.path);
+        ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(committed.readAll() == file.bytes);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Measures of pictures that tests compare: how bright, how see-through, how different.
+
+#include <QImage>
+#include <QRect>
+#include <cstdlib>
+
+namespace PictureMeasures {
+
+inline double luminance(QRgb c) {
+    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+}
+
+// Mean luminance of the opaque colour, weighted by alpha, over a rectangle (the whole picture
+// when none is given).
+inline double meanLuminance(const QImage& image, QRect area = {}) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (area.isNull())
+        area = argb.rect();
+    double sum = 0;
+    double weight = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            sum += luminance(c) * qAlpha(c);
+            weight += qAlpha(c);
+        }
+    return weight > 0 ? sum / weight : 0;
+}
+
+// The number of pixels in the rectangle that are not fully transparent.
+inline int visiblePixels(const QImage& image, const QRect& area) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qAlpha(argb.pixel(x, y)) != 0;
+    return n;
+}
+
+inline bool isOpaque(const QImage& image, QPoint at) {
+    return qAlpha(image.convertToFormat(QImage::Format_ARGB32).pixel(at)) == 255;
+}
+
+// Mean absolute difference per channel, alpha included, of two pictures of one size.
+inline double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j);
+            const QRgb q = y.pixel(i, j);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+} // namespace PictureMeasures

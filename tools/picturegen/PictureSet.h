@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+// Every file the generator writes, by its path under the output folder.
+namespace PictureSet {
+
+struct File {
+    QString path;
+    QByteArray bytes;
+};
+
+inline constexpr int list1Count = 37;
+inline constexpr int list2Count = 3;
+
+QImage list1(int number);
+QImage list2(int number);
+// The names the program asks for; an unknown name gives a null image.
+QImage named(const QString& name);
+QStringList names();
+
+std::vector<File> render();
+
+// Resource paths, relative to resources/, shared with the program's loader by convention.
+QString list1Path(int number);
+QString list2Path(int number);
+QString namedPath(const QString& name);
+inline const QString animationPath = QStringLiteral("animation/orb.gif");
+
+// PNG bytes with nothing in them that changes from run to run.
+QByteArray png(const QImage& image);
+
+} // namespace PictureSet
