@@ -359,11 +359,12 @@ QImage aurora() {
             const double h = b.height * (0.6 + 0.4 * flicker);
             QLinearGradient streak(x, foot, x, foot - h);
             QColor low = b.low;
-            low.setAlpha(int(34 * flicker));
+            low.setAlpha(int(44 * flicker));
             QColor high = b.high;
-            high.setAlpha(int(10 * flicker));
+            high.setAlpha(int(26 * flicker));
             streak.setColorAt(0.0, low);
             streak.setColorAt(0.3, low);
+            streak.setColorAt(0.7, high);
             streak.setColorAt(1.0, QColor(high.red(), high.green(), high.blue(), 0));
             p.fillRect(QRectF(x, foot - h, 1.6, h), streak);
             QColor edge = b.low;

@@ -202,7 +202,6 @@ QImage mainMenu() {
 
     // The header rail along the top, and a divider between the list and the bottom strip.
     drawGlowLine(p, {40, 14}, {250, 14}, Palette::cyan);
-    lights(p, {138, 22}, {7, 0}, 0, Palette::cyan);
     drawGlowLine(p, {24, 349.5}, {260, 349.5}, Palette::magenta);
     vent(p, QRectF(258, 88, 16, 22), 4, true);
     vent(p, QRectF(138, 92, 100, 16), 16, false);

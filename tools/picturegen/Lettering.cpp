@@ -49,14 +49,14 @@ Letter letter(QChar c, qreal stroke) {
     case 'B': {
         p.moveTo(0, 0);
         p.lineTo(0, -cap);
-        p.lineTo(4.2, -cap);
-        p.arcTo(QRectF(4.2 - 3.3, -cap, 6.6, 6.6), 90, -180);
+        p.lineTo(4.6, -cap);
+        p.arcTo(QRectF(4.6 - 3.3, -cap, 6.6, 6.6), 90, -180);
         p.lineTo(0, -cap + 6.6);
         p.moveTo(0, -cap + 6.6);
-        p.lineTo(4.6, -cap + 6.6);
-        p.arcTo(QRectF(4.6 - 3.7, -7.4, 7.4, 7.4), 90, -180);
+        p.lineTo(5.0, -cap + 6.6);
+        p.arcTo(QRectF(5.0 - 3.7, -7.4, 7.4, 7.4), 90, -180);
         p.lineTo(0, 0);
-        l.width = 8.3;
+        l.width = 8.7;
         break;
     }
     case 'r':
@@ -99,10 +99,13 @@ Letter letter(QChar c, qreal stroke) {
         l.width = 11.6;
         break;
     case 'a':
-        // The stem stands clear of the bowl so the letter does not read as an o.
-        p = bowl(0, 6.6);
-        p.addPath(stem(7.5, xHeight));
-        l.width = 7.5;
+        // Two storeys: at logo sizes a single bowl beside a stem reads as an o.
+        p.moveTo(0.6, -8.4);
+        p.cubicTo(1.6, -xHeight, 3.0, -xHeight, 3.8, -xHeight);
+        p.cubicTo(6.0, -xHeight, 7.2, -9.0, 7.2, -6.8);
+        p.lineTo(7.2, 0);
+        p.addEllipse(QRectF(0, -5.8, 7.2, 5.8));
+        l.width = 7.2;
         break;
     default:
         l.width = 4.0;

@@ -154,10 +154,9 @@ QImage icon(int size) {
     p.setClipPath(clip);
     p.drawImage(QRectF(28, 28, 200, 200), OrbAnimation::orb(size, 0.15));
     p.restore();
-    const QPainterPath b = Lettering::fitted(Lettering::word(QStringLiteral("B"), 3.0, 0.14),
-                                             QRectF(78, 58, 100, 140));
-    Lettering::paintChrome(p, b, 1.0, 10, Palette::cyan);
-    // The ink rim of paintChrome is thin at this scale; a heavier one keeps the letter readable.
+    const QPainterPath b =
+        Lettering::fitted(Lettering::word(QStringLiteral("B"), 2.3, 0.14), QRectF(82, 62, 92, 132));
+    Lettering::paintChrome(p, b, 1.2, 10, Palette::cyan);
     Effects::bevel(p, clip, 4, false);
     return image;
 }
