@@ -94,7 +94,6 @@ QImage initial() {
     g.setColorAt(0.5, QColor(10, 14, 36));
     g.setColorAt(1.0, QColor(3, 4, 10));
     p.fillRect(image.rect(), g);
-    // Faint diagonal sheen, like light on dark glass.
     QLinearGradient sheen(0, 0, W, H);
     sheen.setColorAt(0.30, QColor(120, 160, 255, 0));
     sheen.setColorAt(0.42, QColor(120, 160, 255, 14));
@@ -117,7 +116,6 @@ QImage deepSpace() {
     nebula(p, rnd, {80, 460}, {560, 120}, QColor(20, 140, 190), 90, 110);
     nebula(p, rnd, {420, 80}, {640, 20}, QColor(200, 60, 170), 40, 90);
     stars(p, rnd, 520, 1.0);
-    // A planet's dark limb in the lower right corner.
     QRadialGradient planet(QPointF(700, 590), 260);
     planet.setColorAt(0.0, QColor(4, 6, 16));
     planet.setColorAt(0.92, QColor(6, 10, 26));
@@ -138,7 +136,6 @@ QImage circuitBoard() {
     g.setColorAt(0.0, QColor(4, 22, 28));
     g.setColorAt(1.0, QColor(2, 12, 18));
     p.fillRect(image.rect(), g);
-    // Fine weave of the board.
     p.setPen(QPen(QColor(20, 70, 80, 40), 1));
     for (int x = 0; x < W; x += 4)
         p.drawLine(x, 0, x, H);
@@ -271,7 +268,6 @@ QImage metalPlates() {
             p.setPen(Qt::NoPen);
             p.setBrush(g);
             p.drawRect(plate);
-            // Brushed grain.
             for (int i = 0; i < 90; ++i) {
                 const double y = plate.top() + rnd.range(2, plate.height() - 2);
                 const double x = plate.left() + rnd.range(0, plate.width() * 0.6);
@@ -374,7 +370,6 @@ QImage aurora() {
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
-    // Mountains against the glow.
     auto ridge = [&](double baseY, double rough, const QColor& colour, std::uint64_t seed) {
         Random r(seed);
         QPainterPath m;
@@ -412,7 +407,6 @@ QImage retroGrid() {
     stars(p, rnd, 160, 0.6);
     p.restore();
 
-    // A striped sun sinking behind the horizon.
     const QPointF sunCentre(W / 2.0, horizon - 20);
     const double sunR = 105;
     QPainterPath sun;
@@ -437,7 +431,6 @@ QImage retroGrid() {
     p.drawPath(sun);
     p.setOpacity(1.0);
 
-    // Distant skyline.
     QPainterPath city;
     Random cr(291);
     for (double x = 0; x < W; x += cr.range(14, 30)) {
@@ -477,7 +470,6 @@ QImage retroGrid() {
     p.setBrush(Qt::NoBrush);
     p.drawPath(grid);
     p.restore();
-    // The horizon's haze.
     QLinearGradient haze(0, horizon - 24, 0, horizon + 24);
     haze.setColorAt(0.0, QColor(255, 80, 200, 0));
     haze.setColorAt(0.5, QColor(255, 80, 200, 90));

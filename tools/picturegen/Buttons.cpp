@@ -8,7 +8,9 @@
 #include <QRadialGradient>
 
 namespace Buttons {
+namespace {
 
+// The glyph scaled from its 32-unit box into `box`, over its own halo.
 void paintGlyph(QPainter& p, const Glyph& glyph, const QRectF& box, bool hover) {
     const qreal scale = box.width() / 32.0;
     p.save();
@@ -42,7 +44,6 @@ void paintGlyph(QPainter& p, const Glyph& glyph, const QRectF& box, bool hover) 
         p.drawPath(a.shape);
     }
 
-    // A glassy sheen over the upper half of the body.
     p.save();
     p.setClipPath(glyph.body);
     QLinearGradient sheen(bounds.topLeft(), QPointF(bounds.left(), bounds.center().y()));
@@ -53,6 +54,8 @@ void paintGlyph(QPainter& p, const Glyph& glyph, const QRectF& box, bool hover) 
     p.restore();
     p.restore();
 }
+
+} // namespace
 
 QImage face(QSize size, const Glyph& glyph, bool hover) {
     QImage image = Effects::canvas(size.width(), size.height());
@@ -91,7 +94,6 @@ QImage face(QSize size, const Glyph& glyph, bool hover) {
     paintGlyph(p, glyph, box, hover);
     p.restore();
 
-    // The plate's glass: a soft reflection across the top.
     p.save();
     p.setClipPath(face);
     p.setPen(Qt::NoPen);

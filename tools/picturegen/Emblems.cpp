@@ -168,7 +168,6 @@ void mask(QPainter& p) {
     p.setPen(QPen(Palette::ink, 1.1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(grin);
-    // Cheeks and brows.
     p.setPen(QPen(QColor(120, 50, 10), 1.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(7.5, 8.5), QPointF(14, 9.8));
     p.drawLine(QPointF(26.5, 8.5), QPointF(20, 9.8));
@@ -399,7 +398,6 @@ QImage keyword() {
     const QPainterPath face = circle(c, 21);
     Effects::glow(p, face, Palette::gold, 5, 1.4);
     object(p, face, QColor(250, 190, 30), 1.6);
-    // Shades.
     QPainterPath shades = rect(QRectF(13, 23, 15, 8), 3).united(rect(QRectF(33, 23, 15, 8), 3));
     shades = shades.united(rect(QRectF(27, 24, 7, 2.2)));
     p.setPen(QPen(Palette::ink, 1));
@@ -411,7 +409,6 @@ QImage keyword() {
     p.setPen(QPen(QColor(200, 240, 255, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(16, 25.5), QPointF(20, 25.5));
     p.drawLine(QPointF(36, 25.5), QPointF(40, 25.5));
-    // A lopsided grin.
     QPainterPath grin;
     grin.moveTo(19, 37);
     grin.cubicTo(24, 43, 35, 43, 43, 35);
@@ -455,7 +452,6 @@ QImage signature() {
     QPainter p;
     start(120, 90, p, image);
     card(p, QColor(30, 40, 100));
-    // A flourish of a signature: a tall looped capital and a running scrawl, underlined.
     QPainterPath s;
     s.moveTo(16, 30);
     s.cubicTo(20, 22, 26, 24, 27, 34);
@@ -481,7 +477,6 @@ QImage signature() {
     const QPainterPath ink = pen.createStroke(s).united(pen.createStroke(line));
     Effects::glow(p, ink, Palette::cyan, 3, 1.6);
     fill(p, ink, Palette::ice);
-    // A little heart and a star: the makers' mark.
     QPainterPath heart;
     heart.moveTo(96, 78);
     heart.cubicTo(84, 70, 88, 62, 96, 67);
@@ -499,7 +494,6 @@ QImage creature() {
     QPainter p;
     start(120, 90, p, image);
     card(p, QColor(50, 24, 90));
-    // A round purple imp: big ears, one eye winking, tongue out.
     const QPointF c(60, 52);
     QPainterPath ears = polygon({{34, 40}, {14, 18}, {44, 32}});
     ears.addPath(polygon({{86, 40}, {106, 18}, {76, 32}}));
@@ -510,7 +504,6 @@ QImage creature() {
     fill(p, polygon({{33, 38}, {21, 24}, {41, 33}}), QColor(250, 140, 180));
     fill(p, polygon({{87, 38}, {99, 24}, {79, 33}}), QColor(250, 140, 180));
     object(p, head, QColor(60, 200, 90), 1.6);
-    // Open eye.
     p.setPen(QPen(Palette::ink, 1.3));
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(49, 46), 8, 9);
@@ -521,14 +514,12 @@ QImage creature() {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(50, 45), 1.3, 1.3);
-    // Winking eye.
     p.setPen(QPen(Palette::ink, 2.4, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     QPainterPath wink;
     wink.moveTo(65, 47);
     wink.quadTo(71, 41, 77, 47);
     p.drawPath(wink);
-    // Grin and tongue.
     QPainterPath mouth;
     mouth.moveTo(44, 60);
     mouth.cubicTo(52, 66, 68, 66, 77, 58);
@@ -544,7 +535,6 @@ QImage creature() {
     p.setPen(QPen(Palette::ink, 0.8));
     p.setBrush(Qt::white);
     p.drawPath(polygon({{49, 62.2}, {53, 63.5}, {51, 67}}));
-    // Freckles and a sparkle of mischief.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 110, 50));
     for (QPointF f : {QPointF(40, 56), QPointF(43, 58), QPointF(80, 55), QPointF(77, 57)})

@@ -43,7 +43,6 @@ void body(QPainter& p, const QSizeF& size, qreal radius, qreal rim) {
     fill.setColorAt(1.0, QColor(26, 12, 56, 236));
     p.setBrush(fill);
     p.drawPath(glassPath);
-    // Hairline texture and a sheen across the top of the glass.
     p.save();
     p.setClipPath(glassPath);
     p.setPen(QPen(QColor(120, 170, 255, 12), 1));
@@ -200,7 +199,6 @@ QImage mainMenu() {
     const QPainterPath list = openingPath({menuList});
     const QPainterPath bottom = openingPath({menuBottom});
 
-    // The header rail along the top, and a divider between the list and the bottom strip.
     drawGlowLine(p, {40, 14}, {250, 14}, Palette::cyan);
     drawGlowLine(p, {24, 349.5}, {260, 349.5}, Palette::magenta);
     vent(p, QRectF(258, 88, 16, 22), 4, true);
@@ -258,7 +256,6 @@ QImage divider(bool violet) {
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRect(QRectF(4, 2.4, 297, 1.5));
-    // A diamond stud in the middle.
     QPainterPath d;
     d.moveTo(152.5, 0.2);
     d.lineTo(158, 3);

@@ -121,7 +121,7 @@ QImage itemListTitle() {
     const QPainterPath letters = Lettering::fitted(Lettering::word(name), QRectF(22, 22, 261, 54));
     Lettering::paintChrome(p, letters, 1.8, 5, Palette::cyan);
     swoosh(p, {30, 90}, {276, 84}, 6);
-    // Two small studs on the streak.
+    // The item list answers clicks on these two spots with its hidden pictures.
     Effects::rivet(p, {150.5, 87.5}, 2.3);
     Effects::rivet(p, {160, 91}, 1.3);
     Effects::sparkle(p, {262, 26}, 7, Palette::ice);
