@@ -31,6 +31,23 @@
 
 const QString Brindlemar::applicationTitle = QStringLiteral("Vantrel's Brindlemar");
 
+namespace {
+
+// Light system scroll bars would glare on the program's black lists and texts.
+QString darkScrollBars() {
+    return QStringLiteral(
+        "QScrollBar:vertical { background: #101018; width: 12px; margin: 0; }"
+        "QScrollBar:horizontal { background: #101018; height: 12px; margin: 0; }"
+        "QScrollBar::handle { background: #4a5670; border: 1px solid #6d7c9c; border-radius: 3px; }"
+        "QScrollBar::handle:hover { background: #5d6c8c; }"
+        "QScrollBar::handle:vertical { min-height: 20px; }"
+        "QScrollBar::handle:horizontal { min-width: 20px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+}
+
+} // namespace
+
 Brindlemar::Brindlemar(QString workingDir, QString settingsPath)
     : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)),
       m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir) {
@@ -42,6 +59,7 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath)
     tips.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tips);
     qApp->installEventFilter(this);
+    qApp->setStyleSheet(darkScrollBars());
     createWindows();
     QGuiApplication::restoreOverrideCursor();
 }

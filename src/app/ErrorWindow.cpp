@@ -31,7 +31,7 @@ ErrorWindow::ErrorWindow(QWidget* mainWindow, int width, const QString& headline
     layout->addSpacing(4);
     auto* before = new QLabel(lineBeforeLink, this);
     addLine(before);
-    auto* link = new LinkLabel(TForm4::MakersAddress, QUrl(TForm4::MakersAddress), this);
+    auto* link = new LinkLabel(TForm4::MakersCaption, QUrl(TForm4::MakersAddress), this);
     link->setObjectName(QStringLiteral("link"));
     link->setColour(Qt::blue);
     QFont f = font();

@@ -25,7 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 
-const QString TForm4::MakersAddress = QStringLiteral("http://www.vantrel.example");
+const QString TForm4::MakersAddress = QStringLiteral("http://vantrel.example");
 
 TForm4::TForm4(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     setObjectName(QStringLiteral("TForm4"));
@@ -118,7 +118,7 @@ void TForm4::buildControls() {
     } links[] = {{&HyperLink1, "HyperLink1", {16, 380}, Qt::black},
                  {&HyperLink2, "HyperLink2", {15, 380}, m_app.scheme().colour(ColourScheme::LBlink)}};
     for (const auto& l : links) {
-        auto* link = new LinkLabel(MakersAddress, QUrl(MakersAddress), LMDBackPanel1);
+        auto* link = new LinkLabel(MakersCaption, QUrl(MakersAddress), LMDBackPanel1);
         link->setObjectName(QString::fromLatin1(l.name));
         link->setGeometry(QRect(l.at + o, QSize(112, 14)));
         QFont f(QStringLiteral("Arial"));

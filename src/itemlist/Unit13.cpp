@@ -4,6 +4,7 @@
 #include "app/WindowSetup.h"
 #include "itemlist/mordle1.h"
 #include "library/Cp1250.h"
+#include "library/ItemSearch.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/ShadowLabel.h"
@@ -107,17 +108,12 @@ void TForm11::find() {
         return;
     }
     const auto text = Cp1250::fromQString(Edit1->text().left(kMaxSearch));
-    const ItemIndex& index = m_app.library().index;
-    if (text) {
-        const std::string needle = foldedAscii(*text);
-        for (int i = m_findStart; i < index.count(); ++i) {
-            if (containsFolded(index.name(i), needle)) {
-                m_app.form1()->selectIndex(i);
-                m_findStart = i + 1;
-                LMDSpeedButton1->setText(QStringLiteral("Najít další"));
-                return;
-            }
-        }
+    const int hit = text ? ItemSearch::findFrom(m_app.library().index, *text, m_findStart) : -1;
+    if (hit >= 0) {
+        m_app.form1()->selectIndex(hit);
+        m_findStart = hit + 1;
+        LMDSpeedButton1->setText(QStringLiteral("Najít další"));
+        return;
     }
     m_app.showMessage(this, m_findStart != 0 ? QStringLiteral("Další položka nenalezena!")
                                              : QStringLiteral("Položka nenalezena!"));

@@ -15,6 +15,7 @@
 #include "update/Unit22.h"
 #include "app/Unit4.h"
 #include "library/Cp1250.h"
+#include "library/ItemSearch.h"
 #include "viewer/mordle2.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
@@ -40,7 +41,7 @@ namespace {
 const QString kNews = QStringLiteral(
     "Vítejte v programu Vantrel's Brindlemar, vašem archivu cheatů, návodů, easter eggů a vtipů "
     "ze světa počítačových her!  Novinky, aktualizace knihoven a další knihovny zdarma ke "
-    "stažení najdete na oficiálních stránkách www.vantrel.example.  Dotazy, nápady a vlastní "
+    "stažení najdete na oficiálních stránkách vantrel.example.  Dotazy, nápady a vlastní "
     "cheaty nám posílejte přes sekci Kontakt.  Děkujeme, že hrajete s námi!");
 
 QLabel* makeLabel(const QString& text, const char* name, QPoint at, const QColor& colour,
@@ -197,9 +198,9 @@ void TForm1::buildLabels() {
     WindowSetup::setPixelFont(LMDScrollText1, "Arial", 12);
 
     const QString years = QStringLiteral("Vantrel's Brindlemar © 2025–2026 Vantrel");
-    Label3 = makeLabel(years, "Label3", {27, 411}, Qt::black, p);
-    Label4 = makeLabel(years, "Label4", {25, 410}, Qt::black, p);
-    rok = makeLabel(years, "rok", {26, 410}, s.colour(ColourScheme::F1rok), p);
+    Label3 = makeLabel(years, "Label3", {320, 397}, Qt::black, p);
+    Label4 = makeLabel(years, "Label4", {318, 396}, Qt::black, p);
+    rok = makeLabel(years, "rok", {319, 396}, s.colour(ColourScheme::F1rok), p);
     for (QLabel* l : {Label3, Label4, rok})
         WindowSetup::setPixelFont(l, "Arial", 11);
 }
@@ -332,13 +333,9 @@ void TForm1::Edit1Change(const QString& text) {
     const auto prefix = Cp1250::fromQString(text);
     if (!prefix)
         return; // a character no name can hold
-    const ItemIndex& index = m_app.library().index;
-    for (int i = 1; i < index.count(); ++i) {
-        if (startsWithFolded(index.name(i), *prefix)) {
-            selectIndex(i);
-            return;
-        }
-    }
+    const int hit = ItemSearch::quickSearch(m_app.library().index, *prefix);
+    if (hit >= 0)
+        selectIndex(hit);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

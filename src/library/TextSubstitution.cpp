@@ -1,5 +1,10 @@
 #include "library/TextSubstitution.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define BRINDLEMAR_VBMI_DECODE 1
+#endif
+
 namespace {
 
 // Stored byte -> decoded code page 1250 byte. Row r, column c holds the value for byte 0xRC.
@@ -34,6 +39,47 @@ constexpr std::array<std::int16_t, 256> buildEncode() {
 
 constexpr std::array<std::int16_t, 256> kEncode = buildEncode();
 
+void decodeScalar(unsigned char* p, std::size_t size) {
+    auto* const end = p + size;
+    for (; end - p >= 8; p += 8) {
+        p[0] = kDecode[p[0]];
+        p[1] = kDecode[p[1]];
+        p[2] = kDecode[p[2]];
+        p[3] = kDecode[p[3]];
+        p[4] = kDecode[p[4]];
+        p[5] = kDecode[p[5]];
+        p[6] = kDecode[p[6]];
+        p[7] = kDecode[p[7]];
+    }
+    for (; p != end; ++p)
+        *p = kDecode[*p];
+}
+
+#ifdef BRINDLEMAR_VBMI_DECODE
+// A table lookup a byte at a time runs at about 2 GB/s, several times slower than reading a
+// hundred-megabyte body from disk cache. With byte permutes, each 64 bytes take two lookups in
+// 128-byte halves of the table, and bit 7 picks the half.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void decodeVbmi(unsigned char* p,
+                                                                       std::size_t size) {
+    const __m512i t0 = _mm512_loadu_si512(kDecode.data());
+    const __m512i t1 = _mm512_loadu_si512(kDecode.data() + 64);
+    const __m512i t2 = _mm512_loadu_si512(kDecode.data() + 128);
+    const __m512i t3 = _mm512_loadu_si512(kDecode.data() + 192);
+    for (std::size_t i = 0; i + 64 <= size; i += 64) {
+        const __m512i x = _mm512_loadu_si512(p + i);
+        const __m512i low = _mm512_permutex2var_epi8(t0, x, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, x, t3);
+        _mm512_storeu_si512(p + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high));
+    }
+}
+
+bool hasVbmi() {
+    static const bool has =
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
+#endif
+
 } // namespace
 
 namespace TextSubstitution {
@@ -48,20 +94,15 @@ unsigned char decode(unsigned char stored) {
 
 void decodeInPlace(char* data, std::size_t size) {
     auto* p = reinterpret_cast<unsigned char*>(data);
-    auto* const end = p + size;
-    // Unrolled: this runs over whole library bodies of a hundred megabytes.
-    for (; end - p >= 8; p += 8) {
-        p[0] = kDecode[p[0]];
-        p[1] = kDecode[p[1]];
-        p[2] = kDecode[p[2]];
-        p[3] = kDecode[p[3]];
-        p[4] = kDecode[p[4]];
-        p[5] = kDecode[p[5]];
-        p[6] = kDecode[p[6]];
-        p[7] = kDecode[p[7]];
+#ifdef BRINDLEMAR_VBMI_DECODE
+    if (hasVbmi()) {
+        const std::size_t whole = size & ~std::size_t(63);
+        decodeVbmi(p, whole);
+        p += whole;
+        size -= whole;
     }
-    for (; p != end; ++p)
-        *p = kDecode[*p];
+#endif
+    decodeScalar(p, size);
 }
 
 std::string decode(std::string_view stored) {

@@ -266,7 +266,9 @@ TEST(ItemList, FindNextToTheEndThenBothMessages) {
         EXPECT_EQ(w.list()->selectedIndex(), 4) << "nothing found leaves the selection";
         QTest::keyClick(edit, Qt::Key_Escape);
     });
-    QTest::keyClick(w.list(), Qt::Key_F, Qt::ControlModifier);
+    w.list()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.list()));
+    QTest::keyClick(w.list()->quickSearch(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(messages, (QStringList{QStringLiteral("Další položka nenalezena!"),
                                      QStringLiteral("Další položka nenalezena!"),
                                      QStringLiteral("Položka nenalezena!")}));

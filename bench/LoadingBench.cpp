@@ -1,0 +1,198 @@
+// Loading a big library into the item list, and the list's searches and filter on it.
+// Generates, in a temporary directory, a help library and a library of 100,000 items with
+// about 100 MB of item texts, then measures:
+//   Floor          reading both files into memory
+//   LoadLibraries  help + chosen library: index in list order, bodies decoded
+//   QuickSearch    one keystroke's search when nothing matches (the whole list is scanned)
+//   ApplyFilter / RemoveFilter
+// and prints LoadLibraries as a multiple of the floor.
+
+#include "library/FileBytes.h"
+#include "library/ItemFilter.h"
+#include "library/ItemSearch.h"
+#include "library/LibraryLoader.h"
+#include "library/LibraryWriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kItems = 100000;
+constexpr std::size_t kTextBytes = 1000;
+
+char flagFor(int i) {
+    switch (i % 100) {
+    case 0:
+        return 'T';
+    case 1:
+        return 'N';
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+        return '*';
+    case 12: case 13: case 14: case 15: case 16:
+        return '+';
+    case 17: case 18: case 19: case 20: case 21:
+        return '!';
+    default:
+        return ' ';
+    }
+}
+
+std::string codeFor(int i) {
+    // Four characters from an alphabet of 36 cover 1.6 million codes; none begins with R.
+    const char* alphabet = "ABCDEFGHIJKLMNOPQSTUVWXYZ0123456789";
+    std::string code(4, 'A');
+    for (int k = 3; k >= 0; --k) {
+        code[std::size_t(k)] = alphabet[i % 35];
+        i /= 35;
+    }
+    return code;
+}
+
+void writeFile(const QString& path, const LibrarySource& src) {
+    auto bytes = writeLibrary(src);
+    if (!bytes) {
+        std::fprintf(stderr, "cannot generate: %s\n", bytes.error().message.c_str());
+        std::exit(1);
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.value()) != bytes.value().size())
+        std::exit(1);
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString help, library;
+
+    Fixture() {
+        help = dir.filePath(QStringLiteral("texty.vex"));
+        library = dir.filePath(QStringLiteral("cheaty.vex"));
+        LibrarySource h;
+        h.libraryVersion = "1.0";
+        h.libraryName = "Texty";
+        for (int i = 0; i < 20; ++i) {
+            const std::string code = "R" + codeFor(i).substr(1);
+            h.entries.push_back({"- Help article " + std::to_string(i), code, ' '});
+            h.body.push_back({false, code, std::string(2000, 'h')});
+        }
+        writeFile(help, h);
+
+        LibrarySource s;
+        s.libraryVersion = "1.30";
+        s.libraryName = "Cheaty";
+        s.entries.reserve(kItems);
+        s.body.reserve(kItems);
+        std::string filler;
+        for (std::size_t k = 0; filler.size() < kTextBytes; ++k)
+            filler += "Cheat: press F" + std::to_string(k % 12 + 1) + " and type IDKFA\\par ";
+        filler.resize(kTextBytes);
+        for (int i = 0; i < kItems; ++i) {
+            const std::string code = codeFor(i);
+            s.entries.push_back({"Game number " + std::to_string(i) + " - the adventure", code,
+                                 flagFor(i)});
+            s.body.push_back({false, code, filler});
+        }
+        writeFile(library, s);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+double g_floorSeconds = 0;
+double g_loadSeconds = 0;
+
+void Floor(benchmark::State& state) {
+    for (auto _ : state) {
+        auto h = readWholeFile(fixture().help);
+        auto l = readWholeFile(fixture().library);
+        benchmark::DoNotOptimize(h.value().data());
+        benchmark::DoNotOptimize(l.value().data());
+    }
+}
+
+void LoadLibraries(benchmark::State& state) {
+    for (auto _ : state) {
+        LoadedLibrary lib;
+        lib.loadLibraries(fixture().help, fixture().library, 1, {});
+        benchmark::DoNotOptimize(lib.index.count());
+    }
+}
+
+LoadedLibrary& loaded() {
+    static LoadedLibrary lib = [] {
+        LoadedLibrary l;
+        l.loadLibraries(fixture().help, fixture().library, 1, {});
+        return l;
+    }();
+    return lib;
+}
+
+void QuickSearchNoMatch(benchmark::State& state) {
+    const ItemIndex& index = loaded().index;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ItemSearch::quickSearch(index, "game number 99999 - the adventurX"));
+}
+
+void ApplyAndRemoveFilter(benchmark::State& state) {
+    LoadedLibrary& lib = loaded();
+    const bool apply = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!apply)
+            ItemFilter::apply(lib);
+        state.ResumeTiming();
+        if (apply)
+            ItemFilter::apply(lib);
+        else
+            ItemFilter::remove(lib);
+        state.PauseTiming();
+        if (apply)
+            ItemFilter::remove(lib);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadLibraries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(QuickSearchNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplyAndRemoveFilter)->Arg(1)->Arg(0)->ArgName("apply")->Unit(benchmark::kMillisecond);
+
+// Collects the two timings the ratio is made of.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const double seconds = r.GetAdjustedRealTime() / 1e3; // reported in ms
+            if (r.benchmark_name() == "Floor/min_time:2.000")
+                g_floorSeconds = seconds;
+            if (r.benchmark_name() == "LoadLibraries/min_time:2.000")
+                g_loadSeconds = seconds;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    std::printf("library: %lld bytes, %d items\n",
+                static_cast<long long>(QFile(fixture().library).size()), kItems);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_floorSeconds > 0 && g_loadSeconds > 0)
+        std::printf("LoadLibraries / floor = %.2f (target at most 2)\n", g_loadSeconds / g_floorSeconds);
+    benchmark::Shutdown();
+    return 0;
+}
