@@ -1,0 +1,456 @@
+#include "widgets/rtf/RichView.h"
+
+#include "widgets/rtf/RtfReader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+constexpr int lineStep = 16;
+
+QTextDocument::FindFlags findFlags(bool matchCase, bool wholeWord, bool down) {
+    QTextDocument::FindFlags flags;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWord)
+        flags |= QTextDocument::FindWholeWords;
+    if (!down)
+        flags |= QTextDocument::FindBackward;
+    return flags;
+}
+
+} // namespace
+
+RichView::RichView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_document(std::make_unique<QTextDocument>()) {
+    m_document->setDocumentMargin(0);
+    m_selection = QTextCursor(m_document.get());
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(lineStep);
+    horizontalScrollBar()->setSingleStep(lineStep);
+    connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &RichView::updateScrollBars);
+    connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(),
+            qOverload<>(&QWidget::update));
+}
+
+RichView::~RichView() = default;
+
+void RichView::clear() {
+    m_hover = {};
+    m_pressedLink.clear();
+    m_document->clear();
+    m_selection = QTextCursor(m_document.get());
+    updateScrollBars();
+    viewport()->update();
+}
+
+void RichView::loadRtf(std::string_view rtf) {
+    RtfReadOptions options;
+    options.defaultColour = defaultTextColour();
+    options.dpi = logicalDpiY();
+    options.adoptFormat = [this](const QTextCharFormat& f) { return m_styles.adopt(f); };
+    m_hover = {};
+    m_pressedLink.clear();
+    RtfReader(options).read(rtf, *m_document);
+    m_document->setDocumentMargin(0);
+    m_selection = QTextCursor(m_document.get());
+    format();
+}
+
+void RichView::format() {
+    const int width = viewport()->width() - m_margins.left() - m_margins.right();
+    m_document->setTextWidth(qMax(1, width));
+    updateScrollBars();
+    viewport()->update();
+}
+
+bool RichView::isEmpty() const {
+    return m_document->isEmpty();
+}
+
+void RichView::setMargins(int left, int right, int top, int bottom) {
+    m_margins = QMargins(left, top, right, bottom);
+    format();
+}
+
+void RichView::setBackgroundColour(const QColor& colour) {
+    m_background = colour;
+    viewport()->update();
+}
+
+void RichView::setBackgroundPicture(const QPixmap& picture) {
+    m_picture = picture;
+    viewport()->update();
+}
+
+void RichView::setBackgroundStyle(BackgroundStyle style) {
+    m_backgroundStyle = style;
+    viewport()->update();
+}
+
+int RichView::verticalScrollPosition() const {
+    return verticalScrollBar()->value();
+}
+
+void RichView::setVerticalScrollPosition(int y) {
+    verticalScrollBar()->setValue(y);
+}
+
+void RichView::scrollTo(int y) {
+    setVerticalScrollPosition(y);
+}
+
+int RichView::maxVerticalScrollPosition() const {
+    return verticalScrollBar()->maximum();
+}
+
+void RichView::updateScrollBars() {
+    const QSizeF size = m_document->documentLayout()->documentSize();
+    const QSize view = viewport()->size();
+    const int height = qCeil(size.height()) + m_margins.top() + m_margins.bottom();
+    const int width = qCeil(size.width()) + m_margins.left() + m_margins.right();
+    verticalScrollBar()->setRange(0, qMax(0, height - view.height()));
+    verticalScrollBar()->setPageStep(qMax(1, view.height() - lineStep));
+    horizontalScrollBar()->setRange(0, qMax(0, width - view.width()));
+    horizontalScrollBar()->setPageStep(qMax(1, view.width()));
+}
+
+// ---- painting
+
+QColor RichView::defaultTextColour() const {
+    if (m_styles.count() > 0 && m_styles.format(0).hasProperty(QTextFormat::ForegroundBrush))
+        return m_styles.format(0).foreground().color();
+    return palette().color(QPalette::Text);
+}
+
+void RichView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(event->rect(), m_background);
+    if (m_backgroundStyle == BackgroundStyle::Centered && !m_picture.isNull()) {
+        // Logical size, so the picture keeps its size on high-density screens.
+        const QSizeF size = m_picture.deviceIndependentSize();
+        const QPointF at((viewport()->width() - size.width()) / 2,
+                         (viewport()->height() - size.height()) / 2);
+        p.drawPixmap(QRectF(at, size), m_picture, m_picture.rect());
+    }
+    const QPointF offset(m_margins.left() - horizontalScrollBar()->value(),
+                         m_margins.top() - verticalScrollBar()->value());
+    p.translate(offset);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(event->rect()).translated(-offset);
+    ctx.palette = palette();
+    ctx.palette.setColor(QPalette::Text, defaultTextColour());
+    if (m_selection.hasSelection()) {
+        QTextCharFormat f;
+        f.setBackground(palette().brush(QPalette::Highlight));
+        f.setForeground(palette().brush(QPalette::HighlightedText));
+        ctx.selections.append({m_selection, f});
+    }
+    const QVariant hover = m_hover.format.property(TextStyleSheet::hoverColourProperty);
+    if (m_hover.start >= 0 && hover.isValid()) {
+        QTextCursor c(m_document.get());
+        c.setPosition(m_hover.start);
+        c.setPosition(m_hover.end, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setForeground(hover.value<QColor>());
+        ctx.selections.append({c, f});
+    }
+    m_document->documentLayout()->draw(&p, ctx);
+}
+
+void RichView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    format();
+}
+
+void RichView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+// ---- positions and links
+
+QPointF RichView::toDocument(QPoint viewportPos) const {
+    return QPointF(viewportPos.x() - m_margins.left() + horizontalScrollBar()->value(),
+                   viewportPos.y() - m_margins.top() + verticalScrollBar()->value());
+}
+
+int RichView::positionAt(QPoint viewportPos) const {
+    const int pos = m_document->documentLayout()->hitTest(toDocument(viewportPos), Qt::FuzzyHit);
+    return pos < 0 ? 0 : pos;
+}
+
+RichView::LinkRange RichView::linkRangeAt(QPoint viewportPos) const {
+    const int pos = m_document->documentLayout()->hitTest(toDocument(viewportPos), Qt::ExactHit);
+    if (pos < 0)
+        return {};
+    const QTextBlock block = m_document->findBlock(pos);
+    LinkRange range;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat format = f.charFormat();
+        const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
+        const bool same = link && range.start >= 0 && format.anchorHref() == range.target &&
+                          f.position() == range.end;
+        if (same) {
+            range.end = f.position() + f.length();
+        } else if (range.start >= 0 && range.end > pos) {
+            break;
+        } else if (link) {
+            range = LinkRange{f.position(), f.position() + f.length(), format.anchorHref(), format};
+        } else {
+            range = {};
+        }
+    }
+    if (range.start < 0 || pos < range.start || pos >= range.end)
+        return {};
+    return range;
+}
+
+QString RichView::linkAt(QPoint viewportPos) const {
+    return linkRangeAt(viewportPos).target;
+}
+
+void RichView::setHover(const LinkRange& link) {
+    if (link.start == m_hover.start && link.end == m_hover.end)
+        return;
+    m_hover = link;
+    if (link.start >= 0) {
+        const QVariant shape = link.format.property(TextStyleSheet::cursorProperty);
+        viewport()->setCursor(shape.isValid() ? Qt::CursorShape(shape.toInt())
+                                              : Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+    viewport()->update();
+}
+
+// ---- selection and search
+
+QString RichView::selectedText() const {
+    QString text = m_selection.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
+}
+
+void RichView::selectAll() {
+    m_selection.select(QTextCursor::Document);
+    viewport()->update();
+}
+
+void RichView::deselect() {
+    m_selection.clearSelection();
+    viewport()->update();
+}
+
+bool RichView::searchText(const QString& text, bool matchCase, bool wholeWord, bool down) {
+    if (text.isEmpty())
+        return false;
+    const QTextCursor found =
+        m_document->find(text, m_selection, findFlags(matchCase, wholeWord, down));
+    if (found.isNull())
+        return false;
+    m_selection = found;
+    ensureVisible(found);
+    viewport()->update();
+    return true;
+}
+
+QRectF RichView::rectOf(int position) const {
+    const QTextBlock block = m_document->findBlock(position);
+    const QRectF blockRect = m_document->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    const QTextLine line =
+        layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
+    if (!line.isValid())
+        return blockRect;
+    const qreal x = line.cursorToX(position - block.position());
+    return QRectF(blockRect.left() + x, blockRect.top() + line.y(), 1, line.height());
+}
+
+void RichView::ensureVisible(const QTextCursor& cursor) {
+    const QRectF r = rectOf(cursor.selectionStart()).united(rectOf(cursor.selectionEnd()));
+    const int top = int(r.top()) + m_margins.top();
+    const int bottom = qCeil(r.bottom()) + m_margins.top();
+    const int height = viewport()->height();
+    QScrollBar* v = verticalScrollBar();
+    if (top < v->value())
+        v->setValue(top);
+    else if (bottom > v->value() + height)
+        v->setValue(qMin(top, bottom - height));
+    const int left = int(r.left()) + m_margins.left();
+    QScrollBar* h = horizontalScrollBar();
+    if (left < h->value() || left > h->value() + viewport()->width())
+        h->setValue(qMax(0, left - viewport()->width() / 2));
+}
+
+// ---- styles and links
+
+void RichView::applyStyles() {
+    m_styles.applyTo(*m_document);
+    viewport()->update();
+}
+
+bool RichView::clearHypertext(const Hypertext::StyleEvent& event) {
+    const bool changed = Hypertext::clear(*m_document, m_styles, event);
+    if (changed) {
+        m_hover = {};
+        viewport()->update();
+    }
+    return changed;
+}
+
+bool RichView::scanUrls(const Hypertext::StyleEvent& event) {
+    const bool changed = Hypertext::scan(*m_document, m_styles, event);
+    if (changed)
+        viewport()->update();
+    return changed;
+}
+
+// ---- keyboard
+
+void RichView::keyPressEvent(QKeyEvent* event) {
+    QString text = event->text();
+    // Ctrl with a letter is the letter's control character (Ctrl+S is 19), as windows expect.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && event->key() >= Qt::Key_A &&
+        event->key() <= Qt::Key_Z)
+        text = QChar(event->key() - Qt::Key_A + 1);
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (!text.isEmpty())
+        emit keyPressed(text.front());
+    if (handleNavigationKey(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool RichView::handleNavigationKey(QKeyEvent* event) {
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_Down:
+        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        v->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_Home:
+        v->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        v->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    case Qt::Key_Left:
+        h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_Right:
+        h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RichView::copySelection() const {
+    if (m_selection.hasSelection())
+        QApplication::clipboard()->setText(selectedText());
+}
+
+// ---- mouse
+
+void RichView::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        m_rightPressed = true;
+        emit rightButtonPressed(pos);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressPos = pos;
+    m_pressedLink = linkAt(pos);
+    if (!m_pressedLink.isEmpty())
+        return;
+    const int at = positionAt(pos);
+    if (event->modifiers() & Qt::ShiftModifier)
+        m_selection.setPosition(at, QTextCursor::KeepAnchor);
+    else
+        m_selection.setPosition(at);
+    m_selecting = true;
+    viewport()->update();
+}
+
+void RichView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
+        m_selection.setPosition(positionAt(pos), QTextCursor::KeepAnchor);
+        if (pos.y() < 0)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (pos.y() > viewport()->height())
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        viewport()->update();
+    }
+    setHover(linkRangeAt(pos));
+    emit mouseMoved(pos);
+}
+
+void RichView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        if (m_rightPressed)
+            emit rightClicked(pos);
+        m_rightPressed = false;
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_selecting = false;
+    const QString pressed = std::exchange(m_pressedLink, QString());
+    const bool moved = (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance();
+    if (!pressed.isEmpty() && !moved && linkAt(pos) == pressed)
+        emit linkClicked(pressed);
+}
+
+void RichView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        m_selection.setPosition(positionAt(pos));
+        m_selection.select(QTextCursor::WordUnderCursor);
+        viewport()->update();
+    }
+    emit doubleClicked(pos);
+}
+
+void RichView::leaveEvent(QEvent* event) {
+    setHover({});
+    QAbstractScrollArea::leaveEvent(event);
+}

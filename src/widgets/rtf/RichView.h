@@ -1,0 +1,118 @@
+#pragma once
+
+#include "widgets/rtf/Hypertext.h"
+#include "widgets/rtf/TextStyleSheet.h"
+
+#include <QAbstractScrollArea>
+#include <QMargins>
+#include <QPixmap>
+#include <QTextCursor>
+#include <memory>
+#include <string_view>
+
+class QTextDocument;
+
+// A read-only rich-text view: shows a document read from RTF over a background colour and an
+// optional centred picture, with margins, scrolling by mouse wheel and keyboard, mouse
+// selection, text search and links. Events the windows handle themselves (keys, right button,
+// double click, mouse moves, link clicks) come out as signals. Scroll positions are pixels.
+class RichView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class BackgroundStyle { None, Centered };
+
+    explicit RichView(QWidget* parent = nullptr);
+    ~RichView() override;
+
+    // Content. loadRtf() replaces the document; the reader's formats become text styles of
+    // styles() (appended when no equal style exists).
+    void clear();
+    void loadRtf(std::string_view rtf);
+    void format();
+    bool isEmpty() const;
+    QTextDocument* document() const { return m_document.get(); }
+
+    void setMargins(int left, int right, int top, int bottom);
+    QMargins margins() const { return m_margins; }
+    void setBackgroundColour(const QColor& colour);
+    QColor backgroundColour() const { return m_background; }
+    void setBackgroundPicture(const QPixmap& picture);
+    void setBackgroundStyle(BackgroundStyle style);
+    BackgroundStyle backgroundStyle() const { return m_backgroundStyle; }
+
+    int verticalScrollPosition() const;
+    void setVerticalScrollPosition(int y);
+    // Scrolls so that document position y (pixels from the top) is at the top of the view.
+    void scrollTo(int y);
+    int maxVerticalScrollPosition() const;
+
+    bool selectionExists() const { return m_selection.hasSelection(); }
+    QTextCursor selection() const { return m_selection; }
+    // Paragraphs and line breaks of the selection are separated by "\n".
+    QString selectedText() const;
+    void selectAll();
+    void deselect();
+    // Searches from the current selection on (or back) and selects the hit.
+    bool searchText(const QString& text, bool matchCase, bool wholeWord, bool down);
+
+    TextStyleSheet& styles() { return m_styles; }
+    const TextStyleSheet& styles() const { return m_styles; }
+    // Re-applies every run's style after the style sheet changed.
+    void applyStyles();
+    bool clearHypertext(const Hypertext::StyleEvent& event);
+    bool scanUrls(const Hypertext::StyleEvent& event);
+    // The link target at a point of the viewport, or an empty text.
+    QString linkAt(QPoint viewportPos) const;
+
+signals:
+    // A link was clicked: its address (for a link found in the text, the text itself).
+    void linkClicked(const QString& target);
+    void keyPressed(QChar character);
+    void rightButtonPressed(QPoint pos);
+    void rightClicked(QPoint pos);
+    void doubleClicked(QPoint pos);
+    void mouseMoved(QPoint pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct LinkRange {
+        int start = -1;
+        int end = -1;
+        QString target;
+        QTextCharFormat format;
+    };
+
+    QPointF toDocument(QPoint viewportPos) const;
+    int positionAt(QPoint viewportPos) const;
+    LinkRange linkRangeAt(QPoint viewportPos) const;
+    void setHover(const LinkRange& link);
+    void updateScrollBars();
+    void ensureVisible(const QTextCursor& cursor);
+    QRectF rectOf(int position) const;
+    bool handleNavigationKey(QKeyEvent* event);
+    void copySelection() const;
+    QColor defaultTextColour() const;
+
+    std::unique_ptr<QTextDocument> m_document;
+    TextStyleSheet m_styles;
+    QMargins m_margins{5, 15, 5, 5};
+    QColor m_background = Qt::black;
+    QPixmap m_picture;
+    BackgroundStyle m_backgroundStyle = BackgroundStyle::Centered;
+    QTextCursor m_selection;
+    LinkRange m_hover;
+    QString m_pressedLink;
+    QPoint m_pressPos;
+    bool m_selecting = false;
+    bool m_rightPressed = false;
+};
