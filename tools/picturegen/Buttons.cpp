@@ -19,7 +19,7 @@ void paintGlyph(QPainter& p, const Glyph& glyph, const QRectF& box, bool hover) 
     QPainterPath whole = glyph.body;
     for (const auto& a : glyph.accents)
         whole = whole.united(a.shape);
-    Effects::glow(p, whole, hover ? Palette::ice : Palette::cyan, hover ? 4 : 2, hover ? 2.0 : 0.7);
+    Effects::glow(p, whole, hover ? Palette::ice : Palette::cyan, hover ? 5 : 2, hover ? 2.5 : 0.6);
 
     const QRectF bounds = glyph.body.boundingRect();
     QLinearGradient ink(bounds.topLeft(), bounds.bottomLeft());
@@ -73,9 +73,10 @@ QImage face(QSize size, const Glyph& glyph, bool hover) {
     Effects::bevel(p, Effects::rounded(rim.adjusted(0.5, 0.5, -0.5, -0.5), 7.5), 1.0, true);
 
     QRadialGradient well(inner.center() - QPointF(0, inner.height() * 0.25), inner.width() * 0.8);
-    well.setColorAt(0.0, hover ? QColor(52, 96, 186) : QColor(30, 54, 124));
-    well.setColorAt(0.6, hover ? QColor(22, 40, 98) : QColor(14, 24, 64));
-    well.setColorAt(1.0, hover ? QColor(10, 18, 50) : Palette::night);
+    // The hover face keeps the dark well, so the glyph's glow stands out against it.
+    well.setColorAt(0.0, hover ? QColor(34, 62, 136) : QColor(30, 54, 124));
+    well.setColorAt(0.6, hover ? QColor(14, 26, 70) : QColor(14, 24, 64));
+    well.setColorAt(1.0, Palette::night);
     p.setPen(QPen(Palette::ink, 1.0));
     p.setBrush(well);
     const QPainterPath face = Effects::rounded(inner, 6);
