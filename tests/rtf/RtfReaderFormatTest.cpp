@@ -296,6 +296,21 @@ TEST(HostileInput, UnclosedDeepNesting) {
     EXPECT_EQ(rtftest::plain(rtf), QStringLiteral("x\n"));
 }
 
+int tableDepth(const QTextFrame* frame) {
+    int deepest = 0;
+    for (const QTextFrame* child : frame->childFrames())
+        deepest =
+            std::max(deepest, tableDepth(child) + (qobject_cast<const QTextTable*>(child) ? 1 : 0));
+    return deepest;
+}
+
+TEST(HostileInput, TableNestingIsLimited) {
+    // Each level of nesting doubles the layout's work, so the depth is capped.
+    const auto doc = read("{\\rtf1\\trowd\\cellx1000\\intbl\\itap80 x\\nestcell\\nestrow}");
+    EXPECT_EQ(tableDepth(doc->rootFrame()), 6);
+    EXPECT_EQ(RtfPlainText::fromDocument(*doc), QStringLiteral("x\n"));
+}
+
 TEST(HostileInput, ThousandsOfCellsInOneRow) {
     std::string rtf = "{\\rtf1\\trowd\\cellx100";
     for (int i = 0; i < 5000; ++i)

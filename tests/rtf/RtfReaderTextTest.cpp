@@ -88,6 +88,12 @@ const Case codePageCases[] = {
      QStringLiteral("αβγ•∑\n")},
     {"symbol glyph written as private-use Unicode",
      "{\\rtf1{\\fonttbl{\\f2\\fcharset2 Symbol;}}\\f2 \\u-3913?}", QStringLiteral("•\n")},
+    {"symbol font defined again in the Unicode font table",
+     "{\\rtf1{\\upr{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\*\\ud{\\fonttbl{\\f3\\fcharset2 "
+     "Symbol;}}}}\\f3 \\u-4031\\'41}",
+     QStringLiteral("Α\n")},
+    {"Zapf Dingbats", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Zapf Dingbats;}}\\f1 A\\'a8}",
+     QStringLiteral("✡♣\n")},
     {"Wingdings bullet", "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Wingdings;}}\\f3 \\'a7}",
      QStringLiteral("▪\n")},
 };

@@ -32,6 +32,10 @@ constexpr char16_t symbolTable[224] = {
 // The Wingdings glyphs that documents use as list bullets and marks.
 char16_t wingdings(unsigned char b) {
     switch (b) {
+    case 0x4A:
+        return 0x263A;
+    case 0x4C:
+        return 0x2639;
     case 0x6C:
         return 0x25CF;
     case 0x6E:
@@ -67,6 +71,61 @@ char16_t wingdings(unsigned char b) {
     }
 }
 
+// ITC Zapf Dingbats: mostly the Dingbats block in glyph order.
+char16_t dingbats(unsigned char b) {
+    switch (b) {
+    case 0x20:
+        return 0x0020;
+    case 0x25:
+        return 0x260E;
+    case 0x2A:
+        return 0x261B;
+    case 0x2B:
+        return 0x261E;
+    case 0x48:
+        return 0x2605;
+    case 0x6C:
+        return 0x25CF;
+    case 0x6E:
+        return 0x25A0;
+    case 0x73:
+        return 0x25B2;
+    case 0x74:
+        return 0x25BC;
+    case 0x75:
+        return 0x25C6;
+    case 0x77:
+        return 0x25D7;
+    case 0xA8:
+        return 0x2663;
+    case 0xA9:
+        return 0x2666;
+    case 0xAA:
+        return 0x2665;
+    case 0xAB:
+        return 0x2660;
+    case 0xD5:
+        return 0x2192;
+    case 0xD6:
+        return 0x2194;
+    case 0xD7:
+        return 0x2195;
+    default:
+        break;
+    }
+    const struct {
+        unsigned char first, last;
+        char16_t to;
+    } ranges[] = {{0x21, 0x7E, 0x2701}, {0x80, 0x8D, 0x2768}, {0xA1, 0xA7, 0x2761},
+                  {0xAC, 0xB5, 0x2460}, {0xB6, 0xD4, 0x2776}, {0xD8, 0xEF, 0x2798},
+                  {0xF1, 0xFE, 0x27B1}};
+    for (const auto& r : ranges) {
+        if (b >= r.first && b <= r.last)
+            return char16_t(r.to + (b - r.first));
+    }
+    return 0;
+}
+
 // Glyphs without a character of their own keep their number in the private use area, as
 // Windows does for symbol fonts.
 QString decodeGlyphs(std::string_view bytes, RtfCodePages::Glyphs glyphs) {
@@ -77,7 +136,9 @@ QString decodeGlyphs(std::string_view bytes, RtfCodePages::Glyphs glyphs) {
         char16_t ch = 0;
         if (glyphs == RtfCodePages::Glyphs::Wingdings)
             ch = wingdings(b);
-        else if (b >= 0x20)
+        else if (glyphs == RtfCodePages::Glyphs::Dingbats)
+            ch = dingbats(b);
+        else if (glyphs == RtfCodePages::Glyphs::Symbol && b >= 0x20)
             ch = symbolTable[b - 0x20];
         if (ch == 0)
             ch = b < 0x20 ? char16_t(b) : char16_t(0xF000 + b);
@@ -213,13 +274,17 @@ int RtfCodePages::forCharset(int charset) {
 }
 
 RtfCodePages::Glyphs RtfCodePages::glyphsFor(int charset, const QString& faceName) {
-    if (faceName.startsWith(u"Wingdings", Qt::CaseInsensitive) ||
-        faceName.startsWith(u"Webdings", Qt::CaseInsensitive) ||
-        faceName.startsWith(u"ZapfDingbats", Qt::CaseInsensitive))
+    QString face = faceName;
+    face.remove(u' ');
+    if (face.startsWith(u"Wingdings", Qt::CaseInsensitive))
         return Glyphs::Wingdings;
-    if (charset == 2 || faceName.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+    if (face.startsWith(u"ZapfDingbats", Qt::CaseInsensitive) ||
+        face.compare(u"Dingbats", Qt::CaseInsensitive) == 0)
+        return Glyphs::Dingbats;
+    if (face.compare(u"Symbol", Qt::CaseInsensitive) == 0 ||
+        face.startsWith(u"SymbolMT", Qt::CaseInsensitive))
         return Glyphs::Symbol;
-    return Glyphs::None;
+    return charset == 2 ? Glyphs::Symbol : Glyphs::None;
 }
 
 QString RtfCodePages::decode(std::string_view bytes, int codePage, Glyphs glyphs) {

@@ -12,13 +12,14 @@
 // draw.
 class RtfCodePages {
 public:
-    enum class Glyphs { None, Symbol, Wingdings };
+    enum class Glyphs { None, Symbol, Wingdings, Dingbats };
 
     static constexpr int symbolCodePage = 42;
 
     // The code page a font's \fcharset asks for, or 0 when it defers to the document's.
     static int forCharset(int charset);
-    // Which glyph table a font uses: by charset 2 or by a well-known symbol face name.
+    // Which glyph table a font uses: by a well-known symbol face name; any other font of
+    // charset 2 is taken for Symbol, by far the most common one (list bullets).
     static Glyphs glyphsFor(int charset, const QString& faceName);
 
     QString decode(std::string_view bytes, int codePage, Glyphs glyphs = Glyphs::None);

@@ -474,7 +474,8 @@ void RtfParser::applyWord(ControlWord w, bool hasParam, int param) {
         if (w.act == Act::Font && dest == Dest::FontTable) {
             finishFontName();
             m_fontTableCurrent = param;
-            if (!m_fonts.count(param) && int(m_fonts.size()) < maxFonts)
+            // A font defined again (as in the Unicode copy of the table) starts afresh.
+            if (m_fonts.count(param) || int(m_fonts.size()) < maxFonts)
                 m_fonts[param] = Font{};
             break;
         }

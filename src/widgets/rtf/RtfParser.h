@@ -29,7 +29,9 @@ public:
     static constexpr int maxColours = 4096;
     static constexpr int maxTabs = 64;
     static constexpr int maxCellDefs = 128;
-    static constexpr int maxTableDepth = 16;
+    // Qt lays out each nesting level of tables twice over, so deeper nesting costs time
+    // doubling per level; real documents nest two or three tables deep.
+    static constexpr int maxTableDepth = 6;
 
     enum class Dest : std::uint8_t {
         Text,
@@ -198,8 +200,6 @@ private:
     int m_docCodePage = 1252;
     int m_defaultFont = -1;
     std::string m_bytes;
-    int m_bytesCodePage = 1252;
-    RtfCodePages::Glyphs m_bytesGlyphs = RtfCodePages::Glyphs::None;
 
     std::map<int, Font> m_fonts;
     int m_fontTableCurrent = -1;
