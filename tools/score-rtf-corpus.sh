@@ -9,13 +9,15 @@
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${RTF_CORPUS:-/work/shared/rtf-corpus}
-vexlib=${1:-}
+vexlib=
+case ${1:-} in
+    ""|-*) ;;
+    *) vexlib=$1; shift ;;
+esac
 if [ -z "$vexlib" ]; then
     for candidate in "$here/build-rtf/vexlib" "$here/build/vexlib"; do
         if [ -x "$candidate" ]; then vexlib=$candidate; break; fi
     done
-else
-    shift
 fi
 if [ -z "$vexlib" ] || [ ! -x "$vexlib" ]; then
     echo "score-rtf-corpus: no vexlib program found; build it or name it" >&2
