@@ -28,6 +28,9 @@ public:
     // styles() (appended when no equal style exists).
     void clear();
     void loadRtf(std::string_view rtf);
+    void loadRtf(const QByteArray& rtf) {
+        loadRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())));
+    }
     void format();
     bool isEmpty() const;
     QTextDocument* document() const { return m_document.get(); }

@@ -9,6 +9,8 @@
 namespace rtf {
 
 void RtfDocumentBuilder::build(QTextDocument& document) {
+    // Read documents are only shown; an undo history would cost a third of the build.
+    document.setUndoRedoEnabled(false);
     document.clear();
     for (const Picture& p : m_content.pictures)
         document.addResource(QTextDocument::ImageResource, QUrl(p.name), p.image);

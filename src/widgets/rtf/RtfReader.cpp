@@ -34,6 +34,7 @@ QString plainText(std::string_view bytes) {
 
 void RtfReader::read(std::string_view bytes, QTextDocument& document) const {
     if (!looksLikeRtf(bytes)) {
+        document.setUndoRedoEnabled(false);
         document.clear();
         QTextCharFormat f;
         if (m_options.defaultColour.isValid())

@@ -19,7 +19,8 @@ struct RtfReadOptions {
 
 // Reads an RTF document into a QTextDocument, replacing what it held. Reading never fails:
 // damaged input gives whatever text could be recovered, in time and memory proportional to the
-// input. Input that does not begin with "{\rtf" is taken as plain text.
+// input. Input that does not begin with "{\rtf" is taken as plain text. The document's undo
+// history is switched off: what is read is only shown.
 class RtfReader {
 public:
     explicit RtfReader(RtfReadOptions options = {}) : m_options(std::move(options)) {}
