@@ -62,6 +62,17 @@ TEST_F(RichViewTest, LoadsTheDocumentAndLaysItOutWithinTheMargins) {
     EXPECT_TRUE(view.isEmpty());
 }
 
+TEST(RichViewHidden, LoadingBeforeShowingLaysOutAtTheViewsWidth) {
+    RichView view;
+    view.resize(300, 200);
+    view.setMargins(5, 15, 5, 5);
+    view.loadRtf(rtftest::itemDocument("some words that wrap\\par"));
+    EXPECT_EQ(view.document()->textWidth(), 280);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.document()->textWidth(), view.viewport()->width() - 20);
+}
+
 TEST_F(RichViewTest, ShortTextDoesNotScroll) {
     load(rtftest::itemDocument("short\\par"));
     EXPECT_EQ(view.maxVerticalScrollPosition(), 0);

@@ -70,7 +70,10 @@ void RichView::loadRtf(std::string_view rtf) {
 }
 
 void RichView::format() {
-    const int width = viewport()->width() - m_margins.left() - m_margins.right();
+    // A view not yet shown has no viewport geometry; its own size is the best guess, and
+    // showing it formats again.
+    const int outer = isVisible() ? viewport()->width() : contentsRect().width();
+    const int width = outer - m_margins.left() - m_margins.right();
     m_document->setTextWidth(qMax(1, width));
     updateScrollBars();
     viewport()->update();
@@ -172,6 +175,11 @@ void RichView::paintEvent(QPaintEvent* event) {
 
 void RichView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    format();
+}
+
+void RichView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
     format();
 }
 
