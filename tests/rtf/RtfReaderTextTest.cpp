@@ -107,6 +107,10 @@ const Case destinationCases[] = {
     {"page furniture and notes are left out",
      "{\\rtf1{\\header H}{\\footer F}a{\\footnote note}b{\\*\\bkmkstart m}c}",
      QStringLiteral("abc\n")},
+    {"footnote marks are numbered, the notes left out",
+     "{\\rtf1 a{\\super\\chftn}{\\footnote {\\super\\chftn} note}b{\\super\\chftn}{\\footnote "
+     "x}}",
+     QStringLiteral("a1b2\n")},
     {"unknown starred destination is skipped", "{\\rtf1 a{\\*\\unknown {nested} text}b}",
      QStringLiteral("ab\n")},
     {"unknown plain destination shows its text", "{\\rtf1 a{\\unknown b}c}",

@@ -518,6 +518,9 @@ void RtfParser::applyWord(ControlWord w, bool hasParam, int param) {
         }
         break;
     case Act::FootnoteMark:
+        // The notes themselves are left out; their marks keep Word's automatic numbers.
+        if (inBody)
+            emitText(QString::number(++m_footnotes));
         break;
     case Act::Unicode: {
         char32_t ch = char32_t(param < 0 ? param + 65536 : param);

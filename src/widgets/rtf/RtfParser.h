@@ -216,6 +216,7 @@ private:
     bool m_paraHasListText = false;
     Paragraph m_para;
     bool m_pageBreakNext = false;
+    int m_footnotes = 0;
     std::vector<OpenTable> m_tables;
     std::vector<RowDefs> m_rowDefs;
 
