@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QToolTip>
 
 const QString Brindlemar::applicationTitle = QStringLiteral("Vantrel's Brindlemar");
@@ -185,6 +186,14 @@ void Brindlemar::applyBackground(int windowCode) {
         return;
     panel->setPictureIndex(1);
     panel->setPictureIndex(backgroundPicture(m_settings.backgroundIndex));
+}
+
+QPrinter& Brindlemar::printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setDocName(QStringLiteral("Brindlemar"));
+    }
+    return *m_printer;
 }
 
 void Brindlemar::showMessage(QWidget* parent, const QString& text, const QString& caption) {

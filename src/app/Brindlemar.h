@@ -5,6 +5,7 @@
 // settings file path, so every test can make a fresh one.
 
 #include "app/AppSettings.h"
+#include "app/Desktop.h"
 #include "appearance/ColourScheme.h"
 #include "appearance/ImageList.h"
 #include "library/Catalogue.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class QPrinter;
 class QWidget;
 class PicturePanel;
 class TForm1;
@@ -77,6 +79,11 @@ public:
     static int backgroundPicture(int backgroundIndex);
     PicturePanel* backPanelFor(int windowCode);
 
+    // The outside world: links, print dialogs, the random seed. Tests replace parts of it.
+    Desktop& desktop() { return m_desktop; }
+    // The printer the viewer prints with, kept for the run so printer setup choices stay.
+    QPrinter& printer();
+
     // Message boxes go through here so a run can be told apart from a test if ever needed.
     void showMessage(QWidget* parent, const QString& text, const QString& caption = {});
 
@@ -122,6 +129,8 @@ private:
     QString m_programVersion;
     bool m_hintsShown = true;
     bool m_hourglass = false;
+    Desktop m_desktop = Desktop::system();
+    std::unique_ptr<QPrinter> m_printer;
 
     // In creation order; destroyed in reverse.
     std::unique_ptr<TForm4> m_form4;

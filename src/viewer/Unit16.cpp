@@ -1,12 +1,129 @@
 #include "viewer/Unit16.h"
 
 #include "app/Brindlemar.h"
-#include "itemlist/mordle1.h"
+#include "app/WindowSetup.h"
+#include "viewer/mordle2.h"
+#include "widgets/FlatTextButton.h"
+#include "widgets/PicturePanel.h"
+#include "widgets/rtf/RichView.h"
+#include "widgets/rtf/TextStyleSheet.h"
 
-#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+// The help window's own styles; the first gives text without a colour of its own its silver.
+void addDesignStyles(TextStyleSheet& styles) {
+    const struct {
+        const char* name;
+        QColor colour;
+        bool bold, italic, underline, link;
+    } design[] = {{"Normal text", QColor(0xC0, 0xC0, 0xC0), false, false, true, false},
+                  {"Heading", Qt::blue, true, false, false, false},
+                  {"Subheading", QColor(0, 0, 0x80), true, false, false, true},
+                  {"Keywords", QColor(0x80, 0, 0), false, true, false, false},
+                  {"Jump 1", QColor(0x80, 0x80, 0), false, false, true, true},
+                  {"Jump 2", QColor(0, 0x80, 0), false, false, true, true}};
+    for (const auto& d : design) {
+        QTextCharFormat f;
+        f.setFontFamilies({QStringLiteral("Arial")});
+        f.setFontPointSize(10);
+        f.setForeground(d.colour);
+        f.setFontWeight(d.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(d.italic);
+        f.setFontUnderline(d.underline);
+        f.setAnchor(d.link);
+        styles.append(f, QString::fromLatin1(d.name));
+    }
+}
+
+} // namespace
 
 TForm16::TForm16(Brindlemar& app)
-    : FormDialog(QStringLiteral("TForm16"), QStringLiteral("Vantrels Help"), {599, 333}, Qt::black), m_app(app) {
-    setPlacement(FormDialog::Placement::OverOwner, app.form1());
-    addBackPanel(app.pictures(), {0, 0});
+    : FormDialog(QStringLiteral("TForm16"), QStringLiteral("Vantrels Help"), {599, 333}, Qt::black),
+      m_app(app) {
+    setPlacement(Placement::OverOwner, app.form2());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    addBackPanel(app.pictures());
+    backPanel()->resize(601, 337);
+    QWidget* p = backPanel();
+
+    const struct {
+        QLabel** label;
+        const char* name;
+        QPoint at;
+        const char* colour;
+    } titles[] = {{&Label1, "Label1", {287, 7}, "black"},
+                  {&Label2, "Label2", {289, 8}, "black"},
+                  {&Label3, "Label3", {288, 8}, "yellow"}};
+    for (const auto& t : titles) {
+        auto* l = new QLabel(p);
+        l->setObjectName(QString::fromLatin1(t.name));
+        l->setTextFormat(Qt::PlainText);
+        WindowSetup::setPixelFont(l, "Arial", 13, true);
+        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(t.colour)));
+        l->move(t.at);
+        *t.label = l;
+    }
+
+    Shape1 = new QFrame(p);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(6, 26, 589, 265);
+    Shape1->setStyleSheet(QStringLiteral("background: #808080; border: none;"));
+
+    RichView1 = new RichView(p);
+    RichView1->setObjectName(QStringLiteral("RichView1"));
+    RichView1->setGeometry(8, 28, 585, 261);
+    RichView1->setFrameShape(QFrame::NoFrame);
+    RichView1->setMargins(5, 15, 5, 5);
+    RichView1->setBackgroundColour(Qt::black);
+    RichView1->setBackgroundStyle(RichView::BackgroundStyle::Centered);
+    addDesignStyles(RichView1->styles());
+    RichView1->styles().setPlainTextColour(QColor(0xC0, 0xC0, 0xC0));
+    connect(RichView1, &RichView::linkClicked, this,
+            [this](const QString& link) { m_app.form2()->followLink(link); });
+
+    LMDSpeedButton1 = new FlatTextButton(QStringLiteral("Zpět"), p);
+    LMDSpeedButton1->setObjectName(QStringLiteral("LMDSpeedButton1"));
+    LMDSpeedButton1->setGeometry(272, 304, 81, 22);
+    LMDSpeedButton1->setFaceColour(app.scheme().colour(ColourScheme::TLpozadi));
+    LMDSpeedButton1->setTextColour(QColor(0xC0, 0xC0, 0xC0));
+    LMDSpeedButton1->setHoverTextColour(Qt::yellow);
+    connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QDialog::accept);
+}
+
+void TForm16::scrollTextToTop() {
+    RichView1->setVerticalScrollPosition(0);
+    RichView1->scrollTo(0);
+}
+
+void TForm16::setTitle(const QString& title) {
+    for (QLabel* l : {Label1, Label2, Label3}) {
+        l->setText(title);
+        l->adjustSize();
+    }
+}
+
+void TForm16::placeTitle() {
+    const int x = width() / 2 - Label1->width() / 2;
+    Label1->move(x - 1, Label1->y());
+    Label2->move(x + 1, Label2->y());
+    Label3->move(x, Label3->y());
+}
+
+void TForm16::showEvent(QShowEvent* event) {
+    m_app.applyBackground(16);
+    FormDialog::showEvent(event);
+    TextStyleSheet& styles = RichView1->styles();
+    const Hypertext::StyleEvent URLScanEvent = [&styles](int style, bool link) {
+        return styles.linkVariant(style, link);
+    };
+    const bool cleared = RichView1->clearHypertext(URLScanEvent);
+    const bool scanned = RichView1->scanUrls(URLScanEvent);
+    if (cleared || scanned)
+        RichView1->format();
+    m_app.setHourglass(false);
+    RichView1->setFocus();
 }
