@@ -150,10 +150,12 @@ TEST(ItemList, EnterOpensTheSelectedItemUnlessItIsAKeyword) {
     w.lib.entry("Alfa", "A001");
     Brindlemar& app = w.open();
     w.key(Qt::Key_Return);
-    EXPECT_EQ(app.form2()->shownCount(), 1);
+    EXPECT_TRUE(app.form2()->isVisible()) << "nothing selected: the first entry is opened";
+    EXPECT_EQ(w.list()->selectedIndex(), 0);
+    app.form2()->backToList();
     w.type(QStringLiteral("VantrelSoft"));
     w.key(Qt::Key_Return);
-    EXPECT_EQ(app.form2()->shownCount(), 1) << "a keyword opens no item";
+    EXPECT_FALSE(app.form2()->isVisible()) << "a keyword opens no item";
     EXPECT_TRUE(w.list()->findChild<PictureImage*>(QStringLiteral("Image2"))->isVisible());
 
     for (const QString& word : {TForm1::FireKeywords.first(), TForm1::GhostKeywords.last()}) {
