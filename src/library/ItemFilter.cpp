@@ -10,11 +10,7 @@ bool keeps(char flag) {
 
 void apply(LoadedLibrary& library) {
     library.filterCopy = std::move(library.index);
-    library.index = ItemIndex();
-    for (const IndexItem& item : library.filterCopy.items()) {
-        if (keeps(item.flag))
-            library.index.append(item);
-    }
+    library.index = library.filterCopy.filtered(keeps);
 }
 
 void remove(LoadedLibrary& library) {

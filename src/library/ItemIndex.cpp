@@ -1,11 +1,33 @@
 #include "library/ItemIndex.h"
 
 #include <algorithm>
-#include <iterator>
 
-void ItemIndex::insert(int position, std::vector<IndexItem>&& items) {
-    m_items.insert(m_items.begin() + position, std::make_move_iterator(items.begin()),
-                   std::make_move_iterator(items.end()));
+void ItemIndex::clear() {
+    m_entries.clear();
+    m_names = std::make_shared<std::string>();
+}
+
+std::string& ItemIndex::ownNames() {
+    // Another list (the filter's copy) may share the names: appending must not change them.
+    if (m_names.use_count() > 1)
+        m_names = std::make_shared<std::string>(*m_names);
+    return *m_names;
+}
+
+void ItemIndex::reserve(int entries, std::size_t nameBytes) {
+    m_entries.reserve(std::size_t(entries));
+    ownNames().reserve(nameBytes);
+}
+
+void ItemIndex::append(std::string_view name, const std::array<char, 4>& code, char flag) {
+    std::string& names = ownNames();
+    Entry e;
+    e.offset = std::uint32_t(names.size());
+    e.length = std::uint8_t(std::min<std::size_t>(name.size(), 255));
+    e.code = code;
+    e.flag = flag;
+    names.append(name.substr(0, e.length));
+    m_entries.push_back(e);
 }
 
 bool startsWithFolded(std::string_view name, std::string_view prefix) {

@@ -1,40 +1,84 @@
 #pragma once
 
-// The item list of a loaded library: names, codes and flags, kept parallel by holding one
-// record per position. Texts are code page 1250.
+// The item list of a loaded library: names, codes and flags, kept parallel by holding one small
+// record per position. The names of a whole library live in one shared buffer, so a list of a
+// hundred thousand entries costs no allocation per entry, and the filter's copy of the list
+// shares the names instead of copying them. Texts are code page 1250.
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// One entry as a value, for building lists by hand.
 struct IndexItem {
     std::string name;
     std::array<char, 4> code{};
     char flag = ' ';
-
-    std::string_view codeView() const { return {code.data(), code.size()}; }
 };
 
 class ItemIndex {
 public:
-    int count() const { return int(m_items.size()); }
-    bool isEmpty() const { return m_items.empty(); }
-    const IndexItem& at(int i) const { return m_items[std::size_t(i)]; }
-    const std::string& name(int i) const { return at(i).name; }
-    std::string_view code(int i) const { return at(i).codeView(); }
-    char flag(int i) const { return at(i).flag; }
+    int count() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    std::string_view name(int i) const {
+        const Entry& e = m_entries[std::size_t(i)];
+        return std::string_view(*m_names).substr(e.offset, e.length);
+    }
+    std::string_view code(int i) const {
+        const Entry& e = m_entries[std::size_t(i)];
+        return {e.code.data(), e.code.size()};
+    }
+    char flag(int i) const { return m_entries[std::size_t(i)].flag; }
 
-    void clear() { m_items.clear(); }
-    void append(IndexItem item) { m_items.push_back(std::move(item)); }
-    void insert(int position, std::vector<IndexItem>&& items);
-    void reserve(int n) { m_items.reserve(std::size_t(n)); }
-    const std::vector<IndexItem>& items() const { return m_items; }
-    void assign(std::vector<IndexItem> items) { m_items = std::move(items); }
+    void clear();
+    void reserve(int entries, std::size_t nameBytes);
+    void append(std::string_view name, const std::array<char, 4>& code, char flag);
+    void append(const IndexItem& item) { append(item.name, item.code, item.flag); }
+    // Moves the entries from `first` on whose flag passes `pred` to `first`, keeping the order
+    // of both groups: how top entries come to stand above the rest.
+    template <class Pred> int raise(int first, Pred pred);
+    // The entries whose flag passes `pred`, in order, sharing this list's names.
+    template <class Pred> ItemIndex filtered(Pred pred) const;
 
 private:
-    std::vector<IndexItem> m_items;
+    struct Entry {
+        std::uint32_t offset = 0;
+        std::uint8_t length = 0;
+        std::array<char, 4> code{};
+        char flag = ' ';
+    };
+    std::string& ownNames();
+
+    std::shared_ptr<std::string> m_names = std::make_shared<std::string>();
+    std::vector<Entry> m_entries;
 };
+
+template <class Pred> int ItemIndex::raise(int first, Pred pred) {
+    std::vector<Entry> rest;
+    auto out = m_entries.begin() + first;
+    for (auto it = out; it != m_entries.end(); ++it) {
+        if (pred(it->flag))
+            *out++ = *it;
+        else
+            rest.push_back(*it);
+    }
+    const int raised = int(out - (m_entries.begin() + first));
+    std::copy(rest.begin(), rest.end(), out);
+    return raised;
+}
+
+template <class Pred> ItemIndex ItemIndex::filtered(Pred pred) const {
+    ItemIndex out;
+    out.m_names = m_names;
+    for (const Entry& e : m_entries) {
+        if (pred(e.flag))
+            out.m_entries.push_back(e);
+    }
+    return out;
+}
 
 // A–Z fold only: accented letters keep their case, as in every name search of the program.
 inline char foldAsciiLower(char c) {

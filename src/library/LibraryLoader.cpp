@@ -1,6 +1,6 @@
 #include "library/LibraryLoader.h"
 
-#include "library/FileBytes.h"
+#include "library/LibraryFile.h"
 #include "library/LibraryFormat.h"
 
 namespace {
@@ -10,26 +10,12 @@ void advanceBy(const LoadedLibrary::Progress& advance, int step) {
         advance(step);
 }
 
-struct OpenedFile {
-    QByteArray bytes;
-    LibraryLayout layout;
-    std::string_view view() const { return {bytes.constData(), std::size_t(bytes.size())}; }
-};
-
-LoadOutcome open(const QString& path, OpenedFile& file) {
-    auto bytes = readWholeFile(path);
-    if (!bytes)
-        return LoadOutcome::NotOpened;
-    file.bytes = bytes.take();
-    auto layout = findLibraryLayout(file.view());
-    if (!layout)
-        return LoadOutcome::Malformed;
-    file.layout = layout.value();
+LoadOutcome open(const QString& path, LibraryFile& file) {
+    auto read = readLibraryFile(path);
+    if (!read)
+        return read.error().offset < 0 ? LoadOutcome::NotOpened : LoadOutcome::Malformed;
+    file = read.take();
     return LoadOutcome::Loaded;
-}
-
-IndexItem toItem(const IndexEntryView& e) {
-    return IndexItem{std::string(e.name), e.code, e.flag};
 }
 
 } // namespace
@@ -53,7 +39,7 @@ LoadOutcome LoadedLibrary::loadHelpLibrary(const QString& path, const Progress& 
     counters.newCount = 0;
     counters.supplementedCount = 0;
     counters.jumpCount = 0;
-    OpenedFile file;
+    LibraryFile file;
     if (const LoadOutcome o = open(path, file); o != LoadOutcome::Loaded)
         return o;
     advanceBy(advance, 30);
@@ -61,36 +47,35 @@ LoadOutcome LoadedLibrary::loadHelpLibrary(const QString& path, const Progress& 
         ++counters.helpEntryCount;
         if (isHiddenFlag(e.flag))
             return;
-        index.append(toItem(e));
+        index.append(e.name, e.code, e.flag);
         ++counters.topInsertPos;
     });
     if (end.stop != IndexStop::IndexEnd) {
         helpText.clear();
         return LoadOutcome::StoppedEarly;
     }
-    helpText = DecodedText::fromFile(std::move(file.bytes), file.layout.bodyBegin);
+    helpText = file.takeBody();
     return LoadOutcome::Loaded;
 }
 
 LoadOutcome LoadedLibrary::loadChosenLibrary(const QString& path, const Progress& advance) {
     counters.itemTotal = 0;
     libraryText.clear();
-    OpenedFile file;
+    LibraryFile file;
     if (const LoadOutcome o = open(path, file); o != LoadOutcome::Loaded)
         return o;
-    // Top entries go in at topInsertPos in file order; collecting them apart and splicing
-    // them in once gives the same order without moving the list for each one.
-    std::vector<IndexItem> tops;
-    index.reserve(index.count() + int((file.layout.indexEnd - file.layout.indexBegin) / 16));
+    // Top entries go in at topInsertPos in file order. Appending every entry and raising the
+    // top ones once at the end gives that order without moving the list for each of them.
+    const std::size_t indexBytes = file.layout.indexEnd - file.layout.indexBegin;
+    index.reserve(index.count() + int(indexBytes / 16), indexBytes);
     const IndexScanEnd end = scanIndex(file.view(), file.layout, [&](const IndexEntryView& e) {
         if (isHiddenFlag(e.flag))
             return;
+        index.append(e.name, e.code, e.flag);
         if (isTopFlag(e.flag)) {
-            tops.push_back(toItem(e));
             ++counters.itemTotal;
             return;
         }
-        index.append(toItem(e));
         switch (e.flag) {
         case '*':
             ++counters.newCount;
@@ -107,14 +92,12 @@ LoadOutcome LoadedLibrary::loadChosenLibrary(const QString& path, const Progress
             ++counters.itemTotal;
         }
     });
-    const int topCount = int(tops.size());
-    index.insert(counters.topInsertPos, std::move(tops));
-    counters.topInsertPos += topCount;
+    counters.topInsertPos += index.raise(counters.topInsertPos, isTopFlag);
     if (end.stop != IndexStop::IndexEnd) {
         libraryText.clear();
         return LoadOutcome::StoppedEarly;
     }
     advanceBy(advance, 30);
-    libraryText = DecodedText::fromFile(std::move(file.bytes), file.layout.bodyBegin);
+    libraryText = file.takeBody();
     return LoadOutcome::Loaded;
 }

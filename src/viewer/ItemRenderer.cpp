@@ -97,7 +97,7 @@ ItemInfo readItemInfo(std::string_view text, std::string_view code) {
 }
 
 std::string composeTitle(const ItemIndex& index, int i) {
-    std::string title = index.name(i);
+    std::string title(index.name(i));
     if (index.flag(i) == '!') {
         const std::string_view code = index.code(i);
         for (int k = 0; k < index.count(); ++k) {
@@ -108,7 +108,7 @@ std::string composeTitle(const ItemIndex& index, int i) {
             for (std::size_t c = 0; c < code.size(); ++c)
                 same = same && foldAsciiLower(code[c]) == foldAsciiLower(other[c]);
             if (same)
-                title = index.name(k);
+                title = std::string(index.name(k));
         }
     }
     if (title.size() >= 2 && title[0] == '-' && title[1] == ' ')

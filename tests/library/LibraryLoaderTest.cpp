@@ -28,7 +28,7 @@ struct LoaderWorld {
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (int i = 0; i < lib.index.count(); ++i)
-            out.push_back(lib.index.name(i));
+            out.emplace_back(lib.index.name(i));
         return out;
     }
 };
