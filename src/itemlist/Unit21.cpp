@@ -25,10 +25,11 @@ TForm21::TForm21(Brindlemar& app)
     const QColor back = app.scheme().colour(ColourScheme::LBpozadi);
     const QColor text = app.scheme().colour(ColourScheme::F1hltext);
     RadioGroup1->setStyleSheet(QStringLiteral("QGroupBox { background: %1; border: 1px solid #808080; }"
-                                              "QRadioButton { color: %2; }")
+                                              "QRadioButton { color: %2; font-family: Arial; font-size: 11px; }")
                                    .arg(back.name(), text.name()));
+    WindowSetup::setPixelFont(RadioGroup1, "Arial", 12);
     auto* layout = new QVBoxLayout(RadioGroup1);
-    layout->setContentsMargins(8, 6, 6, 6);
+    layout->setContentsMargins(6, 4, 4, 4);
     m_none = new QRadioButton(QStringLiteral("bez použití filtrace"), RadioGroup1);
     m_none->setObjectName(QStringLiteral("option0"));
     m_newAndChanged = new QRadioButton(QStringLiteral("pouze nové a změněné"), RadioGroup1);

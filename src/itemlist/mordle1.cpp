@@ -21,6 +21,7 @@
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/ScrollingText.h"
+#include "widgets/SkinFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -72,9 +73,14 @@ TForm1::TForm1(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     WindowSetup::setBackground(this, Qt::black);
     buildControls();
     WindowSetup::centreOver(this, nullptr);
+    SeSkinForm1 = new SkinFrame(this);
     // FormCreate
     if (m_app.settings().readOnChoice == 0)
         m_app.library().loadHelpLibrary(m_app.filePath("texty.vex"), {});
+    if (m_app.settings().fullScreen == 1) {
+        SeSkinForm1->setActive(false);
+        SeSkinForm1->setBorderless(true);
+    }
     LMDScrollText1->start();
     Edit1->clear();
 }

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class ScrollingText;
+class SkinFrame;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -102,4 +103,5 @@ private:
     PictureImage* LMDLImage1 = nullptr;
     PictureImage* LMDLImage2 = nullptr;
     PictureImage* Image2 = nullptr;
+    SkinFrame* SeSkinForm1 = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/SkinFrame.h"
 #include "widgets/rtf/RichView.h"
 #include "widgets/rtf/TextStyleSheet.h"
 
@@ -48,6 +49,8 @@ TForm16::TForm16(Brindlemar& app)
                    Qt::WindowCloseButtonHint);
     addBackPanel(app.pictures());
     backPanel()->resize(601, 337);
+    auto* SeSkinForm1 = new SkinFrame(this);
+    SeSkinForm1->setBorderIcons(SkinFrame::Close);
     QWidget* p = backPanel();
 
     const struct {

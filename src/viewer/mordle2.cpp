@@ -14,6 +14,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/SkinFrame.h"
 #include "widgets/rtf/RichPrint.h"
 #include "widgets/rtf/RichView.h"
 #include "widgets/rtf/TextStyleSheet.h"
@@ -107,6 +108,13 @@ TForm2::TForm2(Brindlemar& app) : QWidget(nullptr), m_app(app), RVPrint1(std::ma
     WindowSetup::setBackground(this, Qt::black);
     buildControls();
     WindowSetup::centreOver(this, nullptr);
+    SeSkinForm1 = new SkinFrame(this);
+    if (m_app.settings().fullScreen == 1) {
+        SeSkinForm1->setActive(false);
+        SeSkinForm1->setBorderless(true);
+    }
+    // The window system's timer resolution made each tick of the original 1 ms timer about
+    // 16 ms long; scrolling a pixel per tick at that pace stays readable.
     tmr.setInterval(16);
     connect(&tmr, &QTimer::timeout, this, &TForm2::tmrTimer);
 }

@@ -19,6 +19,7 @@ class QFrame;
 class QLabel;
 class RichPrint;
 class RichView;
+class SkinFrame;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -111,6 +112,7 @@ private:
     PictureButton* LMDMMButton6 = nullptr;
     PictureButton* LMDMMButton7 = nullptr;
     FindTextDialog* fd2 = nullptr;
+    SkinFrame* SeSkinForm1 = nullptr;
     std::unique_ptr<RichPrint> RVPrint1;
     std::optional<TextStyleSheet> m_stylesBeforePrinting;
 };

@@ -80,6 +80,10 @@ TEST(ItemList, ShowsTheLoadedLibraryWithItsLabels) {
     EXPECT_EQ(app.form3()->progress()->value(), 100);
     EXPECT_FALSE(app.form3()->isVisible());
     saveScreenshot(app.form1(), QStringLiteral("item-list"));
+    app.form3()->show();
+    app.form3()->progress()->setValue(50);
+    saveScreenshot(app.form3(), QStringLiteral("loading-window"));
+    app.form3()->close();
 }
 
 TEST(ItemList, LoadingBarColoursByBarNumber) {
@@ -221,6 +225,7 @@ TEST(ItemList, FilterKeepsTopEntriesInPlaceAndRestoresTheOrder) {
     const QStringList full = w.names();
     const auto confirm = [&](int option) {
         whenModal([option](QWidget* dialog) {
+            saveScreenshot(dialog, QStringLiteral("filter-dialog"));
             dialog->findChild<QRadioButton*>(QStringLiteral("option%1").arg(option))->setChecked(true);
             QTest::mouseClick(dialog->findChild<FlatTextButton*>(QStringLiteral("LMDSpeedButton1")),
                               Qt::LeftButton);
@@ -255,6 +260,7 @@ TEST(ItemList, FindNextToTheEndThenBothMessages) {
         }
         EXPECT_EQ(hits, (QList<int>{1, 3, 4}));
         EXPECT_EQ(find->findButton()->text(), QStringLiteral("Najít další"));
+        saveScreenshot(dialog, QStringLiteral("find-dialog"));
         for (int i = 0; i < 2; ++i) {
             auto seen = closeNextModal();
             QTest::keyClick(edit, Qt::Key_Return);

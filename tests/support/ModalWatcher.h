@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "support/WindowScreenshot.h"
+
 #include <functional>
 #include <memory>
 
@@ -42,6 +44,9 @@ inline std::shared_ptr<ModalSeen> closeNextModal() {
         seen->seen = true;
         seen->objectName = w->objectName();
         seen->title = w->windowTitle();
+        saveScreenshot(w, QStringLiteral("modal-") +
+                              (w->objectName().isEmpty() ? QStringLiteral("message-box")
+                                                         : w->objectName()));
         if (auto* box = qobject_cast<QMessageBox*>(w))
             seen->text = box->text();
         if (auto* dialog = qobject_cast<QDialog*>(w))
