@@ -10,6 +10,7 @@
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +95,19 @@ TEST(MainMenu, EscapeInTheListOrOnTheWindowEndsTheRun) {
         QTest::keyClick(target, Qt::Key_Escape);
         EXPECT_EQ(finished.count(), 1) << inList;
     }
+}
+
+TEST(MainMenu, ASettingsFileThatCannotBeWrittenIsReportedAndTheRunEnds) {
+    AppWorld w;
+    Brindlemar& app = w.start();
+    // A directory where the settings file should be: nothing can replace it.
+    ASSERT_TRUE(QDir().mkpath(w.settingsPath()));
+    QSignalSpy finished(&app, &Brindlemar::finished);
+    auto seen = closeNextModal();
+    app.form4()->close();
+    EXPECT_TRUE(seen->seen);
+    EXPECT_NE(seen->text.indexOf(QStringLiteral("Nastavení se nepodařilo uložit")), -1);
+    EXPECT_EQ(finished.count(), 1);
 }
 
 TEST(MainMenu, SettingsAsTheUserWroteThem) {

@@ -9,6 +9,7 @@
 #include "viewer/mordle2.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
+#include "widgets/PicturePanel.h"
 #include "widgets/rtf/RichView.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using fixture::cp;
 using fixture::Library;
@@ -107,6 +110,41 @@ TEST(Viewer, OpensAnItemAndGoesBackWithEscOrEnter) {
         EXPECT_TRUE(w.list()->isVisible());
         EXPECT_TRUE(w.list()->quickSearch()->text().isEmpty());
     }
+}
+
+TEST(Viewer, RightButtonApostropheAndCtrlSGoBackToo) {
+    ViewerWorld w;
+    w.lib.entry("Hra", "A001").text("A001", "{\\rtf1 text}");
+    w.open();
+    const std::function<void()> ways[] = {
+        [&] { QTest::mousePress(w.viewer()->textView()->viewport(), Qt::RightButton); },
+        [&] { QTest::mousePress(w.viewer()->backPanel(), Qt::RightButton, {}, {300, 20}); },
+        [&] { QTest::keyClick(w.viewer()->textView(), Qt::Key_Apostrophe); },
+        [&] { QTest::keyClick(w.viewer()->textView(), Qt::Key_S, Qt::ControlModifier); },
+    };
+    for (const auto& way : ways) {
+        w.showEntry(1);
+        ASSERT_TRUE(w.viewer()->isVisible());
+        way();
+        EXPECT_FALSE(w.viewer()->isVisible());
+        EXPECT_TRUE(w.list()->isVisible());
+    }
+}
+
+TEST(Viewer, InformationBarLinksUnderlineUnderThePointer) {
+    ViewerWorld w;
+    w.lib.entry("Hra", "A001").text("A001", withInfo("\x16\x17\x18Studio#A#hra#4").c_str());
+    w.open();
+    w.showEntry(1);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w.label("Label3"), &enter);
+    EXPECT_TRUE(w.label("Label3")->font().underline());
+    EXPECT_FALSE(w.label("Label5")->font().underline());
+    QApplication::sendEvent(w.label("Label5"), &enter);
+    EXPECT_FALSE(w.label("Label3")->font().underline());
+    EXPECT_TRUE(w.label("Label5")->font().underline());
+    QApplication::sendEvent(w.label("Label7"), &enter);
+    EXPECT_FALSE(w.label("Label5")->font().underline());
 }
 
 TEST(Viewer, QuestionnaireCodeAndMissingCodes) {
