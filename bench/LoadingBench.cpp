@@ -16,9 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <string>
 
@@ -33,11 +31,28 @@ char flagFor(int i) {
         return 'T';
     case 1:
         return 'N';
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
         return '*';
-    case 12: case 13: case 14: case 15: case 16:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
         return '+';
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
         return '!';
     default:
         return ' ';
@@ -94,8 +109,8 @@ struct Fixture {
         filler.resize(kTextBytes);
         for (int i = 0; i < kItems; ++i) {
             const std::string code = codeFor(i);
-            s.entries.push_back({"Game number " + std::to_string(i) + " - the adventure", code,
-                                 flagFor(i)});
+            s.entries.push_back(
+                {"Game number " + std::to_string(i) + " - the adventure", code, flagFor(i)});
             s.body.push_back({false, code, filler});
         }
         writeFile(library, s);
@@ -139,7 +154,8 @@ LoadedLibrary& loaded() {
 void QuickSearchNoMatch(benchmark::State& state) {
     const ItemIndex& index = loaded().index;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ItemSearch::quickSearch(index, "game number 99999 - the adventurX"));
+        benchmark::DoNotOptimize(
+            ItemSearch::quickSearch(index, "game number 99999 - the adventurX"));
 }
 
 void ApplyAndRemoveFilter(benchmark::State& state) {
@@ -192,7 +208,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_floorSeconds > 0 && g_loadSeconds > 0)
-        std::printf("LoadLibraries / floor = %.2f (target at most 2)\n", g_loadSeconds / g_floorSeconds);
+        std::printf("LoadLibraries / floor = %.2f (target at most 2)\n",
+                    g_loadSeconds / g_floorSeconds);
     benchmark::Shutdown();
     return 0;
 }

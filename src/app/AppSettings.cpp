@@ -34,6 +34,5 @@ void AppSettings::writeTo(IniDocument& ini) const {
     ini.setValue(section, cp("Nápověda"), std::to_string(showHints));
     ini.setValue(section, "Fullscreen", std::to_string(fullScreenNextStart));
     // A name the code page can't hold is kept as UTF-8 rather than lost.
-    ini.setValue(section, "Skin",
-                 Cp1250::fromQString(skinFile).value_or(skinFile.toStdString()));
+    ini.setValue(section, "Skin", Cp1250::fromQString(skinFile).value_or(skinFile.toStdString()));
 }

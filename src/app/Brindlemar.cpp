@@ -50,8 +50,8 @@ QString darkScrollBars() {
 } // namespace
 
 Brindlemar::Brindlemar(QString workingDir, QString settingsPath)
-    : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)),
-      m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir) {
+    : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)), m_pictures(37),
+      m_pictures2(3), m_catalogue(m_workingDir) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_pictures.replaceAll(BuiltInPictures::sharedList1());
     m_pictures2.replaceAll(BuiltInPictures::sharedList2());

@@ -41,7 +41,8 @@ void CategoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->fillRect(r, selected ? option.palette.highlight().color()
                             : scheme.colour(ColourScheme::LBpozadi));
     p->setRenderHint(QPainter::SmoothPixmapTransform);
-    p->drawImage(QPoint(r.left() + 6, r.top() + 11), BuiltInPictures::named(pictureName(slot.pictureNumber)));
+    p->drawImage(QPoint(r.left() + 6, r.top() + 11),
+                 BuiltInPictures::named(pictureName(slot.pictureNumber)));
 
     p->setPen(scheme.colour(ColourScheme::LBtext));
     p->setFont(option.font);

@@ -20,9 +20,7 @@ ErrorWindow::ErrorWindow(QWidget* mainWindow, int width, const QString& headline
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 8, 6, 6);
     layout->setSpacing(0);
-    auto addLine = [&](QWidget* w) {
-        layout->addWidget(w, 0, Qt::AlignHCenter);
-    };
+    auto addLine = [&](QWidget* w) { layout->addWidget(w, 0, Qt::AlignHCenter); };
     m_headline = new QLabel(headline, this);
     m_headline->setObjectName(QStringLiteral("headline"));
     WindowSetup::setPixelFont(m_headline, "MS Sans Serif", 12, true);

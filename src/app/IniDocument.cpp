@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-
 #include <charconv>
 #include <limits>
 
@@ -158,8 +157,7 @@ std::string IniDocument::readString(std::string_view section, std::string_view k
     return v ? *v : std::string(fallback);
 }
 
-void IniDocument::setValue(std::string_view section, std::string_view key,
-                           std::string_view value) {
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     const QByteArray line = QByteArray(key.data(), qsizetype(key.size())) + '=' +
                             QByteArray(value.data(), qsizetype(value.size()));
     const Found f = find(section, key);
@@ -170,8 +168,8 @@ void IniDocument::setValue(std::string_view section, std::string_view key,
     if (f.sectionLine < 0) {
         if (!m_lines.empty() && m_lines.back().lineEnd.isEmpty())
             m_lines.back().lineEnd = m_newLineEnd;
-        m_lines.push_back({'[' + QByteArray(section.data(), qsizetype(section.size())) + ']',
-                           m_newLineEnd});
+        m_lines.push_back(
+            {'[' + QByteArray(section.data(), qsizetype(section.size())) + ']', m_newLineEnd});
         m_lines.push_back({line, m_newLineEnd});
         return;
     }

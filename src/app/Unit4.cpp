@@ -76,8 +76,8 @@ void TForm4::buildControls() {
     lp.setColor(QPalette::Text, Qt::white);
     lp.setColor(QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
     ListBox1->setPalette(lp);
-    ListBox1->setToolTip(QStringLiteral(
-        "Kategorii si vyberete dvojitým poklepáním nebo stisknutím tlačítka Enter"));
+    ListBox1->setToolTip(
+        QStringLiteral("Kategorii si vyberete dvojitým poklepáním nebo stisknutím tlačítka Enter"));
     ListBox1->installEventFilter(this);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
 
@@ -104,7 +104,8 @@ void TForm4::buildControls() {
         auto* label = new QLabel(news, LMDBackPanel1);
         label->setObjectName(QString::fromLatin1(c.name));
         WindowSetup::setPixelFont(label, "Arial", 11);
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.colour.name()));
+        label->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(c.colour.name()));
         label->adjustSize();
         label->move(c.at + o);
         *c.label = label;
@@ -115,8 +116,9 @@ void TForm4::buildControls() {
         const char* name;
         QPoint at;
         QColor colour;
-    } links[] = {{&HyperLink1, "HyperLink1", {16, 380}, Qt::black},
-                 {&HyperLink2, "HyperLink2", {15, 380}, m_app.scheme().colour(ColourScheme::LBlink)}};
+    } links[] = {
+        {&HyperLink1, "HyperLink1", {16, 380}, Qt::black},
+        {&HyperLink2, "HyperLink2", {15, 380}, m_app.scheme().colour(ColourScheme::LBlink)}};
     for (const auto& l : links) {
         auto* link = new LinkLabel(MakersCaption, QUrl(MakersAddress), LMDBackPanel1);
         link->setObjectName(QString::fromLatin1(l.name));
@@ -237,7 +239,8 @@ void TForm4::ListBox1DblClick() {
     m_app.choice() = LibraryChoice::fromSlot(slot);
     m_app.form1()->setWindowTitle(m_app.windowTitle());
     if (m_app.settings().fullScreen == 1) {
-        for (QWidget* w : {static_cast<QWidget*>(m_app.form1()), static_cast<QWidget*>(m_app.form2())}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_app.form1()), static_cast<QWidget*>(m_app.form2())}) {
             w->setWindowFlag(Qt::FramelessWindowHint, true);
             WindowSetup::fixClientSize(w, 640, 480);
         }

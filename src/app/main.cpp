@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
-
 #include <exception>
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QObject>
-
 #include <vector>
 
 // A numbered picture store shared by every window (the main menu's picture lists): panels,

@@ -5,7 +5,8 @@
 #include <QApplication>
 
 TForm5::TForm5(Brindlemar& app)
-    : FormDialog(QStringLiteral("TForm5"), QStringLiteral("Výběr vzhledu:"), {297, 152}, Qt::black), m_app(app) {
+    : FormDialog(QStringLiteral("TForm5"), QStringLiteral("Výběr vzhledu:"), {297, 152}, Qt::black),
+      m_app(app) {
     setPlacement(FormDialog::Placement::OverScreen, nullptr);
     addBackPanel(app.pictures(), {0, 0});
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 
 TForm10::TForm10(Brindlemar& app)
-    : FormDialog(QStringLiteral("TForm10"), QStringLiteral("O programu..."), {201, 152}, QColor(0x80, 0, 0)), m_app(app) {
+    : FormDialog(QStringLiteral("TForm10"), QStringLiteral("O programu..."), {201, 152},
+                 QColor(0x80, 0, 0)),
+      m_app(app) {
     setPlacement(FormDialog::Placement::OverOwner, app.form4());
 }

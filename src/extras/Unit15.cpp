@@ -6,6 +6,8 @@
 #include <QApplication>
 
 TForm15::TForm15(Brindlemar& app)
-    : FormDialog(QStringLiteral("TForm15"), QStringLiteral("Vantrels GhostMordle"), {438, 312}, QApplication::palette().color(QPalette::Window)), m_app(app) {
+    : FormDialog(QStringLiteral("TForm15"), QStringLiteral("Vantrels GhostMordle"), {438, 312},
+                 QApplication::palette().color(QPalette::Window)),
+      m_app(app) {
     setPlacement(FormDialog::Placement::OverOwner, app.form4());
 }

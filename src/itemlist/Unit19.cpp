@@ -78,7 +78,8 @@ TForm19::TForm19(Brindlemar& app)
         addLabel(p, QStringLiteral("(barevné označení)"), sample.name, {176, 38 + sample.row * 18},
                  s.colour(sample.colour));
     const char* note[] = {"Poznámka: odskokové položky odkazují na názvy ",
-                          "stejných položek a do celkového ", "součtu položek se NEZAPOČÍTÁVAJÍ !!"};
+                          "stejných položek a do celkového ",
+                          "součtu položek se NEZAPOČÍTÁVAJÍ !!"};
     const char* noteNames[] = {"LMDSimpleLabel10", "LMDSimpleLabel11", "LMDSimpleLabel12"};
     for (int i = 0; i < 3; ++i)
         addLabel(p, QString::fromUtf8(note[i]), noteNames[i], {16, 114 + i * 16},

@@ -24,9 +24,10 @@ TForm21::TForm21(Brindlemar& app)
     RadioGroup1->setGeometry(15, 6, 153, 57);
     const QColor back = app.scheme().colour(ColourScheme::LBpozadi);
     const QColor text = app.scheme().colour(ColourScheme::F1hltext);
-    RadioGroup1->setStyleSheet(QStringLiteral("QGroupBox { background: %1; border: 1px solid #808080; }"
-                                              "QRadioButton { color: %2; font-family: Arial; font-size: 11px; }")
-                                   .arg(back.name(), text.name()));
+    RadioGroup1->setStyleSheet(
+        QStringLiteral("QGroupBox { background: %1; border: 1px solid #808080; }"
+                       "QRadioButton { color: %2; font-family: Arial; font-size: 11px; }")
+            .arg(back.name(), text.name()));
     WindowSetup::setPixelFont(RadioGroup1, "Arial", 12);
     auto* layout = new QVBoxLayout(RadioGroup1);
     layout->setContentsMargins(6, 4, 4, 4);

@@ -1,8 +1,10 @@
 #include "itemlist/mordle1.h"
 
 #include "app/Brindlemar.h"
+#include "app/Unit4.h"
 #include "app/WindowSetup.h"
 #include "appearance/BuiltInPictures.h"
+#include "appearance/Unit5.h"
 #include "extras/Unit10.h"
 #include "extras/Unit14.h"
 #include "extras/Unit15.h"
@@ -11,11 +13,9 @@
 #include "itemlist/Unit13.h"
 #include "itemlist/Unit19.h"
 #include "itemlist/Unit21.h"
-#include "appearance/Unit5.h"
-#include "update/Unit22.h"
-#include "app/Unit4.h"
 #include "library/Cp1250.h"
 #include "library/ItemSearch.h"
+#include "update/Unit22.h"
 #include "viewer/mordle2.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
@@ -33,9 +33,9 @@
 const QStringList TForm1::PictureKeywords = {QStringLiteral("vantrelsoft"),
                                              QStringLiteral("brindlemarnavzdycky")};
 const QStringList TForm1::FireKeywords = {QStringLiteral("ohen")};
-const QStringList TForm1::GhostKeywords = {
-    QStringLiteral("strasi"), QStringLiteral("prizrakhlida"), QStringLiteral("duchovehrace"),
-    QStringLiteral("ghostmordle")};
+const QStringList TForm1::GhostKeywords = {QStringLiteral("strasi"), QStringLiteral("prizrakhlida"),
+                                           QStringLiteral("duchovehrace"),
+                                           QStringLiteral("ghostmordle")};
 
 namespace {
 

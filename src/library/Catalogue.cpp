@@ -6,7 +6,6 @@
 #include "library/Markers.h"
 
 #include <QDir>
-
 #include <cstdio>
 
 namespace {
@@ -15,8 +14,8 @@ std::string cut(const std::string& s, std::size_t width) {
     return s.size() > width ? s.substr(0, width) : s;
 }
 
-const char* const kPlaceholderNames[LibraryCatalogue::FixedCategories] = {
-    "Cheaty", "Návody", "Easter Eggy", "Vtipy"};
+const char* const kPlaceholderNames[LibraryCatalogue::FixedCategories] = {"Cheaty", "Návody",
+                                                                          "Easter Eggy", "Vtipy"};
 
 } // namespace
 
@@ -41,9 +40,9 @@ void LibraryCatalogue::scanLibraryFile(const std::string& fileName) {
     auto bytes = readWholeFile(QDir(m_dir).filePath(QString::fromStdString(fileName)));
     // A file too short to hold a whole header is treated like a missing one: nothing past
     // its end is ever read, and the user meets it as "not found".
-    auto header = bytes ? readLibraryHeader({bytes.value().constData(),
-                                             std::size_t(bytes.value().size())})
-                        : Result<LibraryHeader>(bytes.error());
+    auto header =
+        bytes ? readLibraryHeader({bytes.value().constData(), std::size_t(bytes.value().size())})
+              : Result<LibraryHeader>(bytes.error());
     if (!header) {
         addPlaceholder();
         return;

@@ -4,7 +4,6 @@
 // library found (the first four categories always get one, as a placeholder when missing).
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,8 +15,8 @@ struct CatalogueEntry {
     std::string libraryName;    // at most 19
     std::string itemCountText;  // at most 5; "none" marks a missing library
     std::int8_t pictureNumber = 0;
-    std::string fileName;       // at most 14; "none" for a placeholder
-    std::string listText;       // what the main menu's category list shows
+    std::string fileName; // at most 14; "none" for a placeholder
+    std::string listText; // what the main menu's category list shows
 
     bool present() const { return itemCountText != "none"; }
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <cstddef>
 #include <string_view>
 
@@ -18,7 +17,8 @@ public:
     static DecodedText fromDecoded(QByteArray file, std::size_t bodyBegin);
 
     std::string_view view() const {
-        return std::string_view(m_bytes.constData() + m_begin, std::size_t(m_bytes.size()) - m_begin);
+        return std::string_view(m_bytes.constData() + m_begin,
+                                std::size_t(m_bytes.size()) - m_begin);
     }
     bool isEmpty() const { return view().empty(); }
     void clear() { *this = DecodedText(); }

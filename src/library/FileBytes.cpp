@@ -1,7 +1,6 @@
 #include "library/FileBytes.h"
 
 #include <QFile>
-
 #include <limits>
 
 Result<QByteArray> readWholeFile(const QString& path) {

@@ -11,8 +11,8 @@ const char* const kFieldNames[] = {"magic", "library version", "release date", "
                                    "item count"};
 
 FormatError missingMarker(std::size_t at, const char* what, const char* marker) {
-    return {std::int64_t(at), std::string("file ends inside the ") + what + " (no " + marker +
-                                  " marker follows it)"};
+    return {std::int64_t(at),
+            std::string("file ends inside the ") + what + " (no " + marker + " marker follows it)"};
 }
 
 } // namespace

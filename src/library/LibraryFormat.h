@@ -82,8 +82,7 @@ IndexScanEnd scanIndex(std::string_view file, const LibraryLayout& layout, OnEnt
             IndexEntryView e;
             e.name = std::string_view(name, nameLength);
             for (int i = 0; i < 4; ++i)
-                e.code[std::size_t(i)] =
-                    char(decode[bytes[pos + 2 + std::size_t(i)]]);
+                e.code[std::size_t(i)] = char(decode[bytes[pos + 2 + std::size_t(i)]]);
             e.flag = char(decode[bytes[pos + 7]]);
             e.offset = pos;
             onEntry(static_cast<const IndexEntryView&>(e));

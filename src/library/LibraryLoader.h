@@ -9,7 +9,6 @@
 #include "library/ItemIndex.h"
 
 #include <QString>
-
 #include <functional>
 
 struct LoadCounters {

@@ -61,8 +61,7 @@ Result<std::string> checkedField(const std::string& what, const std::string& tex
                                  std::size_t maxChars, LibrarySection section) {
     if (text.size() > maxChars)
         return FormatError{-1, what + " has " + std::to_string(text.size()) +
-                                   " characters; at most " + std::to_string(maxChars) +
-                                   " fit"};
+                                   " characters; at most " + std::to_string(maxChars) + " fit"};
     auto stored = encodeForSection(text, section);
     if (!stored)
         return fieldError(what, stored.error());
@@ -82,8 +81,7 @@ Result<std::string> encodeForSection(const std::string& decoded, LibrarySection 
         const auto c = static_cast<unsigned char>(decoded[i]);
         if (!storableIn(c, section))
             return FormatError{std::int64_t(i), "character " + describe(c) +
-                                                    " cannot be stored in " +
-                                                    sectionName(section)};
+                                                    " cannot be stored in " + sectionName(section)};
         out[i] = static_cast<char>(*TextSubstitution::encode(c));
     }
     return out;
@@ -107,8 +105,8 @@ Result<QByteArray> writeLibrary(const LibrarySource& src) {
         out.append(stored.value().data(), qsizetype(stored.value().size()));
         out.append(char(Marker::HeaderField));
     }
-    auto picture = checkedField("picture number", src.pictureField, std::string::npos,
-                                LibrarySection::Header);
+    auto picture =
+        checkedField("picture number", src.pictureField, std::string::npos, LibrarySection::Header);
     if (!picture)
         return picture.error();
     out.append(picture.value().data(), qsizetype(picture.value().size()));
@@ -119,14 +117,14 @@ Result<QByteArray> writeLibrary(const LibrarySource& src) {
         const std::string what = "index entry " + std::to_string(i + 1);
         if (e.name.find_first_of("\r\n") != std::string::npos)
             return FormatError{-1, what + ": a name cannot hold a line break"};
-        auto name = checkedField(what + " name", e.name, Limits::ItemNameChars,
-                                 LibrarySection::IndexName);
+        auto name =
+            checkedField(what + " name", e.name, Limits::ItemNameChars, LibrarySection::IndexName);
         if (!name)
             return name.error();
         if (e.code.size() != Limits::CodeChars)
             return FormatError{-1, what + ": the code must have exactly 4 characters"};
-        auto tail = checkedField(what + " code and flag", e.code + e.flag, 5,
-                                 LibrarySection::IndexTail);
+        auto tail =
+            checkedField(what + " code and flag", e.code + e.flag, 5, LibrarySection::IndexTail);
         if (!tail)
             return tail.error();
         const std::string& t = tail.value();

@@ -7,7 +7,6 @@
 #include "library/FormatError.h"
 
 #include <QByteArray>
-
 #include <string>
 #include <vector>
 

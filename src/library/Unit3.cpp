@@ -71,12 +71,12 @@ void TForm3::LoadLibraries() {
     LMDProgress1->setValue(0);
     LMDProgress1->repaintNow();
     const LibraryChoice& choice = m_app.choice();
-    m_app.library().loadLibraries(
-        m_app.filePath("texty.vex"), m_app.filePath(choice.currentLibraryFile),
-        m_app.settings().readOnChoice, [this](int step) {
-            LMDProgress1->stepBy(step);
-            LMDProgress1->repaintNow();
-        });
+    m_app.library().loadLibraries(m_app.filePath("texty.vex"),
+                                  m_app.filePath(choice.currentLibraryFile),
+                                  m_app.settings().readOnChoice, [this](int step) {
+                                      LMDProgress1->stepBy(step);
+                                      LMDProgress1->repaintNow();
+                                  });
     m_app.form1()->setLibraryLabels(
         Cp1250::toQString(choice.chosenLibraryName + " v" + choice.chosenLibraryVersion),
         m_app.library().counters.itemTotal);

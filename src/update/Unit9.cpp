@@ -6,6 +6,8 @@
 #include <QApplication>
 
 TForm9::TForm9(Brindlemar& app)
-    : FormDialog(QStringLiteral("TForm9"), QStringLiteral("Chyba"), {270, 91}, QApplication::palette().color(QPalette::Window)), m_app(app) {
+    : FormDialog(QStringLiteral("TForm9"), QStringLiteral("Chyba"), {270, 91},
+                 QApplication::palette().color(QPalette::Window)),
+      m_app(app) {
     setPlacement(FormDialog::Placement::OverOwner, app.form4());
 }

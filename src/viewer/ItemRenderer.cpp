@@ -76,8 +76,8 @@ ItemInfo readItemInfo(std::string_view text, std::string_view code) {
     ItemRecord record;
     if (!locateItem(text, code, record))
         return {};
-    const std::size_t blockAt = text.substr(record.begin + 1, record.end - record.begin - 1)
-                                    .find("\x16\x17\x18");
+    const std::size_t blockAt =
+        text.substr(record.begin + 1, record.end - record.begin - 1).find("\x16\x17\x18");
     if (blockAt == std::string_view::npos)
         return {};
     std::size_t pos = record.begin + 1 + blockAt + 3;
@@ -89,7 +89,7 @@ ItemInfo readItemInfo(std::string_view text, std::string_view code) {
         info.makerNote.resize(4);
     for (char& c : info.gameType) {
         if (static_cast<unsigned char>(c) == 0xD9) // Ů
-            c = char(0xE1);                         // á
+            c = char(0xE1);                        // á
     }
     const auto t = static_cast<unsigned char>(text[pos]);
     info.tipNumber = (t == '#' || t > '7') ? -1 : int(t) - 50;

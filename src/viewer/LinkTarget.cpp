@@ -5,9 +5,9 @@
 
 namespace {
 
-const char* const kPrefixes[] = {"HTTP://",   "FTP://",  "FILE://",   "GOPHER://",
-                                 "MAILTO://", "HTTPS://", "MAILTO:",  "NEWS:",
-                                 "TELNET:",   "WAIS:",    "WWW.",     "FTP."};
+const char* const kPrefixes[] = {
+    "HTTP://", "FTP://", "FILE://", "GOPHER://", "MAILTO://", "HTTPS://",
+    "MAILTO:", "NEWS:",  "TELNET:", "WAIS:",     "WWW.",      "FTP."};
 
 bool startsWith(const QString& text, const char* prefix) {
     return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
@@ -35,13 +35,13 @@ bool mayRunWhenOpened(const QString& localPath) {
     if (info.isExecutable())
         return true;
     static const QStringList risky = {
-        QStringLiteral("desktop"), QStringLiteral("sh"),   QStringLiteral("bash"),
-        QStringLiteral("py"),      QStringLiteral("pl"),   QStringLiteral("rb"),
-        QStringLiteral("exe"),     QStringLiteral("com"),  QStringLiteral("bat"),
-        QStringLiteral("cmd"),     QStringLiteral("pif"),  QStringLiteral("scr"),
-        QStringLiteral("vbs"),     QStringLiteral("js"),   QStringLiteral("jar"),
+        QStringLiteral("desktop"),  QStringLiteral("sh"),  QStringLiteral("bash"),
+        QStringLiteral("py"),       QStringLiteral("pl"),  QStringLiteral("rb"),
+        QStringLiteral("exe"),      QStringLiteral("com"), QStringLiteral("bat"),
+        QStringLiteral("cmd"),      QStringLiteral("pif"), QStringLiteral("scr"),
+        QStringLiteral("vbs"),      QStringLiteral("js"),  QStringLiteral("jar"),
         QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"),
-        QStringLiteral("msi"),     QStringLiteral("lnk"),  QStringLiteral("ps1")};
+        QStringLiteral("msi"),      QStringLiteral("lnk"), QStringLiteral("ps1")};
     return risky.contains(info.suffix().toLower());
 }
 
@@ -52,7 +52,7 @@ LinkTarget LinkTarget::resolve(const QString& linkText) {
         text = QStringLiteral("mailto:") + text;
     if (startsWith(text, "WWW."))
         text = QStringLiteral("http://") + text;
-    else if (startsWith(text, "FTP.") )
+    else if (startsWith(text, "FTP."))
         text = QStringLiteral("ftp://") + text;
     else if (startsWith(text, "MAILTO://"))
         text = QStringLiteral("mailto:") + text.mid(9);
@@ -62,8 +62,8 @@ LinkTarget LinkTarget::resolve(const QString& linkText) {
     t.url = url;
     if (!url.isValid() || scheme.isEmpty()) {
         t.action = Action::Refuse;
-    } else if (scheme == u"http" || scheme == u"https" || scheme == u"ftp" ||
-               scheme == u"mailto" || scheme == u"news") {
+    } else if (scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"mailto" ||
+               scheme == u"news") {
         t.action = Action::Open;
     } else if (scheme == u"file") {
         t.action = Action::OpenFile;

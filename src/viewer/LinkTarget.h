@@ -11,10 +11,10 @@
 
 struct LinkTarget {
     enum class Action {
-        Open,           // hand `url` to the desktop
-        OpenIfHandled,  // hand `url` to the desktop only if it has a handler for its scheme
-        OpenFile,       // open the local file `url` with the desktop's viewer, after checks
-        Refuse,         // nothing the program will open
+        Open,          // hand `url` to the desktop
+        OpenIfHandled, // hand `url` to the desktop only if it has a handler for its scheme
+        OpenFile,      // open the local file `url` with the desktop's viewer, after checks
+        Refuse,        // nothing the program will open
     };
     Action action = Action::Refuse;
     QUrl url;

@@ -31,7 +31,6 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
-
 #include <random>
 
 namespace {
@@ -101,7 +100,8 @@ QPixmap watermark() {
 
 } // namespace
 
-TForm2::TForm2(Brindlemar& app) : QWidget(nullptr), m_app(app), RVPrint1(std::make_unique<RichPrint>()) {
+TForm2::TForm2(Brindlemar& app)
+    : QWidget(nullptr), m_app(app), RVPrint1(std::make_unique<RichPrint>()) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Vantrels Brindlemar"));
     WindowSetup::fixClientSize(this, 632, 425);
@@ -130,7 +130,8 @@ void TForm2::buildControls() {
                 if (button == Qt::RightButton)
                     backToList();
             });
-    connect(LMDBackPanel1, &PicturePanel::mouseMoved, this, [this] { underlineInfoLinks(nullptr); });
+    connect(LMDBackPanel1, &PicturePanel::mouseMoved, this,
+            [this] { underlineInfoLinks(nullptr); });
 
     LMDLImage1 = new PictureImage(&m_app.pictures(), 13, LMDBackPanel1);
     LMDLImage1->setObjectName(QStringLiteral("LMDLImage1"));
@@ -198,13 +199,16 @@ void TForm2::buildInfoBar() {
                        s.colour(ColourScheme::F2infnadpis));
     Label4 = infoLabel(p, "Label4", QStringLiteral("Výrobce:"), {124, 380},
                        s.colour(ColourScheme::F2infpopis));
-    Label3 = infoLabel(p, "Label3", QStringLiteral("vvv"), {169, 380}, s.colour(ColourScheme::F2infdata));
+    Label3 = infoLabel(p, "Label3", QStringLiteral("vvv"), {169, 380},
+                       s.colour(ColourScheme::F2infdata));
     Label6 = infoLabel(p, "Label6", QStringLiteral("Typ hry:"), {316, 380},
                        s.colour(ColourScheme::F2infpopis));
-    Label7 = infoLabel(p, "Label7", QStringLiteral("vvv"), {358, 380}, s.colour(ColourScheme::F2infdata));
+    Label7 = infoLabel(p, "Label7", QStringLiteral("vvv"), {358, 380},
+                       s.colour(ColourScheme::F2infdata));
     Label8 = infoLabel(p, "Label8", QStringLiteral("Tip:"), {500, 380},
                        s.colour(ColourScheme::F2infpopis));
-    Label5 = infoLabel(p, "Label5", QStringLiteral("123"), {588, 380}, s.colour(ColourScheme::F2infdata));
+    Label5 = infoLabel(p, "Label5", QStringLiteral("123"), {588, 380},
+                       s.colour(ColourScheme::F2infdata));
     for (QLabel* link : {Label3, Label5})
         link->setCursor(Qt::PointingHandCursor);
     for (QLabel* l : {Label3, Label5, Label6, Label7, Label8}) {
@@ -240,8 +244,8 @@ void TForm2::buildButtons() {
          &TForm2::LMDMMButton5Click},
         {&LMDMMButton6, "LMDMMButton6", 72, &m_app.pictures(), 22, 23, "O položku dopředu",
          &TForm2::LMDMMButton6Click},
-        {&LMDMMButton7, "LMDMMButton7", 128, &m_app.pictures(), 35, 36,
-         "Zobrazí náhodnou položku", &TForm2::LMDMMButton7Click},
+        {&LMDMMButton7, "LMDMMButton7", 128, &m_app.pictures(), 35, 36, "Zobrazí náhodnou položku",
+         &TForm2::LMDMMButton7Click},
     };
     for (const auto& b : buttons) {
         auto* button = new PictureButton(LMDBackPanel1);
@@ -635,9 +639,8 @@ void TForm2::Tisk() {
     header.picture = BuiltInPictures::named(u"VEXPRN");
     header.pageCount = RVPrint1->pagesCount();
     RVPrint1->setBlackText(true);
-    RVPrint1->setPagePrepaint([&header](QPainter& p, int page, const QRect& area) {
-        header.draw(p, page, area);
-    });
+    RVPrint1->setPagePrepaint(
+        [&header](QPainter& p, int page, const QRect& area) { header.draw(p, page, area); });
     const int copies = printer.copyCount();
     const bool collate = printer.collateCopies();
     RichView1->setBackgroundColour(Qt::white);

@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using fixture::cp;
@@ -81,8 +80,8 @@ TEST(MainMenu, KonecWritesTheDefaultSettingsAndEndsTheRun) {
     QTest::mouseClick(konec, Qt::LeftButton);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(app.form4()->isVisible());
-    EXPECT_EQ(w.settingsBytes(),
-              QByteArray::fromStdString(cp("[Nastavení]\nPozadí=1\nNápověda=1\nFullscreen=0\nSkin=\n")));
+    EXPECT_EQ(w.settingsBytes(), QByteArray::fromStdString(cp(
+                                     "[Nastavení]\nPozadí=1\nNápověda=1\nFullscreen=0\nSkin=\n")));
 }
 
 TEST(MainMenu, EscapeInTheListOrOnTheWindowEndsTheRun) {
@@ -122,9 +121,10 @@ TEST(MainMenu, SettingsAsTheUserWroteThem) {
     for (int code : {1, 2, 4, 5, 11, 16, 19, 21, 22})
         EXPECT_EQ(app.backPanelFor(code)->pictureIndex(), 0) << code;
     app.form4()->close();
-    EXPECT_EQ(w.settingsBytes(), QByteArray::fromStdString(cp(
-                                     "[Nastavení]\r\nNápověda=2\r\nFullscreen=0\r\nScrolling=hodně\r\n"
-                                     "Pozadí=7\r\nSkin=\r\n")));
+    EXPECT_EQ(w.settingsBytes(),
+              QByteArray::fromStdString(
+                  cp("[Nastavení]\r\nNápověda=2\r\nFullscreen=0\r\nScrolling=hodně\r\n"
+                     "Pozadí=7\r\nSkin=\r\n")));
 }
 
 TEST(MainMenu, ApplyBackgroundByWindowCode) {
@@ -178,7 +178,8 @@ TEST(MainMenu, APassingChoiceHandsOverToTheItemList) {
         EXPECT_TRUE(app.form1()->isVisible());
         EXPECT_FALSE(app.form4()->isVisible());
         EXPECT_EQ(app.form2()->steppingButtonsVisible(), i == 3);
-        EXPECT_EQ(app.choice().currentLibraryFile, std::string(LibraryCatalogue::fileNames()[std::size_t(i)]));
+        EXPECT_EQ(app.choice().currentLibraryFile,
+                  std::string(LibraryCatalogue::fileNames()[std::size_t(i)]));
         EXPECT_EQ(app.form1()->windowTitle(), app.windowTitle());
         app.form1()->leaveItemList();
         EXPECT_TRUE(app.form4()->isVisible());

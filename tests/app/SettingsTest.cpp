@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using fixture::cp;
@@ -29,9 +28,9 @@ TEST(IniDocument, ReadsIntegersOrFallsBack) {
         const char* text;
         int expected;
     } cases[] = {
-        {"12", 12},        {"-3", -3},       {"0x1", 1},     {"0X1f", 31},    {"0xFFFFFFFF", -1},
-        {"0x", 7},         {"word", 7},      {"12abc", 7},   {"", 7},         {"1.5", 7},
-        {" 42 ", 42},      {"99999999999", 7}, {"0xG", 7},   {"+5", 5},
+        {"12", 12},   {"-3", -3},         {"0x1", 1},   {"0X1f", 31}, {"0xFFFFFFFF", -1},
+        {"0x", 7},    {"word", 7},        {"12abc", 7}, {"", 7},      {"1.5", 7},
+        {" 42 ", 42}, {"99999999999", 7}, {"0xG", 7},   {"+5", 5},
     };
     for (const auto& c : cases) {
         const auto ini = IniDocument::fromBytes(QByteArray("[s]\nk=") + c.text + "\n");
@@ -47,7 +46,8 @@ TEST(IniDocument, FirstSectionAndKeyWin) {
 }
 
 TEST(IniDocument, WritingAKeyKeepsEveryOtherLine) {
-    const QByteArray original = "; mine\r\n[Other]\r\nx = keep me\r\n\r\n[S]\r\nk=1\r\n; note\r\nm=2";
+    const QByteArray original =
+        "; mine\r\n[Other]\r\nx = keep me\r\n\r\n[S]\r\nk=1\r\n; note\r\nm=2";
     auto ini = IniDocument::fromBytes(original);
     ini.setValue("s", "K", "9");
     ini.setValue("S", "new", "v");

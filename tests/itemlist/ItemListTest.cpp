@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using fixture::cp;
@@ -39,7 +38,8 @@ struct ListWorld : AppWorld {
         if (!settings.isEmpty())
             writeSettings(settings);
         help.writeTo(path(QStringLiteral("texty.vex")));
-        lib.writeTo(path(QString::fromStdString(LibraryCatalogue::fileNames()[std::size_t(category)])));
+        lib.writeTo(
+            path(QString::fromStdString(LibraryCatalogue::fileNames()[std::size_t(category)])));
         Brindlemar& a = start();
         a.form4()->categoryList()->setCurrentRow(category);
         a.form4()->ListBox1DblClick();
@@ -137,8 +137,8 @@ TEST(ItemList, MovementKeysInTheQuickSearchBox) {
         Qt::Key key;
         int to;
     } cases[] = {{60, Qt::Key_PageDown, 99}, {77, Qt::Key_PageDown, 99}, {10, Qt::Key_PageDown, 33},
-                 {30, Qt::Key_PageUp, 0},    {50, Qt::Key_PageUp, 27},    {99, Qt::Key_Down, 99},
-                 {5, Qt::Key_Up, 4},         {0, Qt::Key_Up, 0},          {40, Qt::Key_Home, 0},
+                 {30, Qt::Key_PageUp, 0},    {50, Qt::Key_PageUp, 27},   {99, Qt::Key_Down, 99},
+                 {5, Qt::Key_Up, 4},         {0, Qt::Key_Up, 0},         {40, Qt::Key_Home, 0},
                  {40, Qt::Key_End, 99}};
     for (const auto& c : cases) {
         w.list()->selectIndex(c.from);
@@ -167,8 +167,9 @@ TEST(ItemList, EnterOpensTheSelectedItemUnlessItIsAKeyword) {
         w.type(word);
         auto seen = closeNextModal();
         w.key(Qt::Key_Return);
-        EXPECT_EQ(seen->objectName, word == TForm1::FireKeywords.first() ? QStringLiteral("TForm14")
-                                                                         : QStringLiteral("TForm15"));
+        EXPECT_EQ(seen->objectName, word == TForm1::FireKeywords.first()
+                                        ? QStringLiteral("TForm14")
+                                        : QStringLiteral("TForm15"));
     }
     // Keyword lengths as the list's design has them.
     EXPECT_EQ(TForm1::PictureKeywords[0].size(), 11);
@@ -219,22 +220,28 @@ TEST(ItemList, FilterKeepsTopEntriesInPlaceAndRestoresTheOrder) {
     ListWorld w;
     w.help = Library();
     w.help.entry("- Nápověda", "R001", ' ').entry("- Novinky", "R002", '*');
-    w.lib.entry("a", "A001", ' ').entry("b", "B001", '+').entry("T1", "T001", 'T')
-        .entry("c", "C001", '!').entry("d", "D001", '*').entry("T2", "T002", 't');
+    w.lib.entry("a", "A001", ' ')
+        .entry("b", "B001", '+')
+        .entry("T1", "T001", 'T')
+        .entry("c", "C001", '!')
+        .entry("d", "D001", '*')
+        .entry("T2", "T002", 't');
     Brindlemar& app = w.open();
     const QStringList full = w.names();
     const auto confirm = [&](int option) {
         whenModal([option](QWidget* dialog) {
             saveScreenshot(dialog, QStringLiteral("filter-dialog"));
-            dialog->findChild<QRadioButton*>(QStringLiteral("option%1").arg(option))->setChecked(true);
+            dialog->findChild<QRadioButton*>(QStringLiteral("option%1").arg(option))
+                ->setChecked(true);
             QTest::mouseClick(dialog->findChild<FlatTextButton*>(QStringLiteral("LMDSpeedButton1")),
                               Qt::LeftButton);
         });
         w.list()->LMDMMButton6Click();
     };
     confirm(1);
-    EXPECT_EQ(w.names(), (QStringList{QStringLiteral("- Novinky"), QStringLiteral("T1"),
-                                      QStringLiteral("T2"), QStringLiteral("b"), QStringLiteral("d")}));
+    EXPECT_EQ(w.names(),
+              (QStringList{QStringLiteral("- Novinky"), QStringLiteral("T1"), QStringLiteral("T2"),
+                           QStringLiteral("b"), QStringLiteral("d")}));
     confirm(1); // the option already in force: nothing changes
     EXPECT_EQ(w.names().size(), 5);
     w.list()->selectIndex(2);
@@ -246,7 +253,10 @@ TEST(ItemList, FilterKeepsTopEntriesInPlaceAndRestoresTheOrder) {
 
 TEST(ItemList, FindNextToTheEndThenBothMessages) {
     ListWorld w;
-    w.lib.entry("Hra AB", "A001").entry("Xyz", "X001").entry("Další Ab", "A002").entry("ab", "A003");
+    w.lib.entry("Hra AB", "A001")
+        .entry("Xyz", "X001")
+        .entry("Další Ab", "A002")
+        .entry("ab", "A003");
     w.open();
     TForm11* find = w.app->form11();
     QStringList messages;
@@ -286,9 +296,16 @@ TEST(ItemList, FindNextToTheEndThenBothMessages) {
 
 TEST(ItemList, StatisticsOfTheLoadedLibraryIgnoreTheFilter) {
     ListWorld w;
-    w.lib.entry("n1", "N001", '*').entry("n2", "N002", '*').entry("s", "S001", '+')
-        .entry("j1", "N001", '!').entry("j2", "N002", '!').entry("j3", "S001", '!')
-        .entry("h", "H001", 'N').entry("o1", "O001").entry("o2", "O002").entry("t", "T001", 'T');
+    w.lib.entry("n1", "N001", '*')
+        .entry("n2", "N002", '*')
+        .entry("s", "S001", '+')
+        .entry("j1", "N001", '!')
+        .entry("j2", "N002", '!')
+        .entry("j3", "S001", '!')
+        .entry("h", "H001", 'N')
+        .entry("o1", "O001")
+        .entry("o2", "O002")
+        .entry("t", "T001", 'T');
     Brindlemar& app = w.open();
     {
         whenModal([](QWidget* dialog) {

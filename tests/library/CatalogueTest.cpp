@@ -1,8 +1,8 @@
 #include "library/Catalogue.h"
+
 #include "support/LibraryFixture.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using fixture::cp;
@@ -38,8 +38,8 @@ std::vector<std::string> listTexts(const LibraryCatalogue& c) {
 TEST(Catalogue, NoFilesGiveFourPlaceholders) {
     CatalogueDir d;
     auto c = d.scan();
-    EXPECT_EQ(listTexts(c), (std::vector<std::string>{"Cheaty", cp("Návody"), "Easter Eggy",
-                                                      "Vtipy"}));
+    EXPECT_EQ(listTexts(c),
+              (std::vector<std::string>{"Cheaty", cp("Návody"), "Easter Eggy", "Vtipy"}));
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(c.slot(i).present());
         EXPECT_EQ(c.slot(i).fileName, "none");

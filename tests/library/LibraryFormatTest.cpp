@@ -1,5 +1,6 @@
-#include "library/DecodedText.h"
 #include "library/LibraryFormat.h"
+
+#include "library/DecodedText.h"
 #include "library/Markers.h"
 #include "support/LibraryFixture.h"
 
@@ -64,8 +65,8 @@ TEST(LibraryHeader, PictureNumberIsTheLastByteOfItsField) {
         {stored("12"), 2},
         {stored("7"), 7},
         {stored("0"), 0},
-        {QByteArray(), 0},          // empty field: stays 0
-        {stored("A"), 'A' - '0'},   // a letter: not a picture digit
+        {QByteArray(), 0},                       // empty field: stays 0
+        {stored("A"), 'A' - '0'},                // a letter: not a picture digit
         {stored("á"), std::int8_t(0xE1 - 0x30)}, // past 127: wraps as a signed byte
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #include "library/LibraryLoader.h"
+
 #include "support/LibraryFixture.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using fixture::cp;
@@ -57,9 +57,9 @@ TEST(LibraryLoader, OrdersHelpThenTopsThenTheRestAndCounts) {
         .text("A001", "alfa")
         .writeTo(w.path("cheaty.vex"));
     w.load();
-    EXPECT_EQ(w.names(), (std::vector<std::string>{cp("- Nápověda"), "- Novinky", "Top jedna",
-                                                   "Top dva", "Alfa", "Beta", "Skok na Alfu",
-                                                   "Gama"}));
+    EXPECT_EQ(w.names(),
+              (std::vector<std::string>{cp("- Nápověda"), "- Novinky", "Top jedna", "Top dva",
+                                        "Alfa", "Beta", "Skok na Alfu", "Gama"}));
     EXPECT_EQ(std::string(w.lib.index.code(3)), "T002");
     EXPECT_EQ(w.lib.index.flag(3), 't');
     const LoadCounters& c = w.lib.counters;

@@ -1,6 +1,7 @@
+#include "library/LibraryWriter.h"
+
 #include "library/DecodedText.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryWriter.h"
 #include "support/LibraryFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,23 +57,37 @@ TEST(LibraryWriter, RefusesWhatTheFormatCannotHold) {
         const char* words;
     } cases[] = {
         {"version of 5", [](LibrarySource& s) { s.libraryVersion = "1.234"; }, "at most 4"},
-        {"name of 20", [](LibrarySource& s) { s.libraryName = std::string(20, 'n'); }, "at most 19"},
+        {"name of 20", [](LibrarySource& s) { s.libraryName = std::string(20, 'n'); },
+         "at most 19"},
         {"date of 8", [](LibrarySource& s) { s.releaseDate = "1.1.2027"; }, "at most 7"},
         {"count of 6", [](LibrarySource& s) { s.itemCountText = "123456"; }, "at most 5"},
         {"z with acute in header", [](LibrarySource& s) { s.libraryName = cp("źródło"); },
          "cannot be stored in the header"},
         {"item name of 61",
-         [](LibrarySource& s) { s.entries.push_back({std::string(61, 'x'), "A001", ' '}); },
+         [](LibrarySource& s) {
+             s.entries.push_back({std::string(61, 'x'), "A001", ' '});
+         },
          "at most 60"},
         {"line break in a name",
-         [](LibrarySource& s) { s.entries.push_back({"a\nb", "A001", ' '}); }, "line break"},
-        {"code of 3", [](LibrarySource& s) { s.entries.push_back({"a", "A01", ' '}); },
+         [](LibrarySource& s) {
+             s.entries.push_back({"a\nb", "A001", ' '});
+         },
+         "line break"},
+        {"code of 3",
+         [](LibrarySource& s) {
+             s.entries.push_back({"a", "A01", ' '});
+         },
          "exactly 4"},
         {"u with acute in a text",
-         [](LibrarySource& s) { s.body.push_back({false, "A001", cp("úvod")}); },
+         [](LibrarySource& s) {
+             s.body.push_back({false, "A001", cp("úvod")});
+         },
          "cannot be stored in an item text"},
         {"dot above in a text",
-         [](LibrarySource& s) { s.body.push_back({false, "A001", cp("˙")}); }, "item text"},
+         [](LibrarySource& s) {
+             s.body.push_back({false, "A001", cp("˙")});
+         },
+         "item text"},
     };
     for (const auto& c : cases) {
         Library lib;

@@ -1,9 +1,9 @@
-#include "library/Cp1250.h"
-#include "library/LibraryWriter.h"
 #include "library/TextSubstitution.h"
 
-#include <QStringDecoder>
+#include "library/Cp1250.h"
+#include "library/LibraryWriter.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,7 +68,8 @@ TEST(TextSubstitution, AcceptedCharactersNeverStoreAsTheirSectionsMarkers) {
             if (!storableIn(static_cast<unsigned char>(decoded), s.section))
                 continue;
             ++accepted;
-            const unsigned char stored = *TextSubstitution::encode(static_cast<unsigned char>(decoded));
+            const unsigned char stored =
+                *TextSubstitution::encode(static_cast<unsigned char>(decoded));
             for (unsigned char m : s.markers)
                 EXPECT_NE(stored, m) << "decoded " << decoded;
         }
@@ -76,7 +77,7 @@ TEST(TextSubstitution, AcceptedCharactersNeverStoreAsTheirSectionsMarkers) {
         EXPECT_EQ(accepted, 255 - int(s.markers.size()));
     }
     // The letters an author is most likely to meet there.
-    EXPECT_FALSE(storableIn(0xFA, LibrarySection::Body)); // ú
+    EXPECT_FALSE(storableIn(0xFA, LibrarySection::Body));   // ú
     EXPECT_FALSE(storableIn(0x9F, LibrarySection::Header)); // ź is stored as FE
     EXPECT_TRUE(storableIn(0xFA, LibrarySection::IndexName));
 }

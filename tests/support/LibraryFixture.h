@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-
 #include <stdexcept>
 #include <string>
 

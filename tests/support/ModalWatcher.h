@@ -3,14 +3,13 @@
 // Modal windows block the caller inside exec(); these helpers act on the next one that opens,
 // from a timer, so a test can read it and close it without hanging.
 
+#include "support/WindowScreenshot.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
-
-#include "support/WindowScreenshot.h"
-
 #include <functional>
 #include <memory>
 
@@ -44,9 +43,9 @@ inline std::shared_ptr<ModalSeen> closeNextModal() {
         seen->seen = true;
         seen->objectName = w->objectName();
         seen->title = w->windowTitle();
-        saveScreenshot(w, QStringLiteral("modal-") +
-                              (w->objectName().isEmpty() ? QStringLiteral("message-box")
-                                                         : w->objectName()));
+        saveScreenshot(w, QStringLiteral("modal-") + (w->objectName().isEmpty()
+                                                          ? QStringLiteral("message-box")
+                                                          : w->objectName()));
         if (auto* box = qobject_cast<QMessageBox*>(w))
             seen->text = box->text();
         if (auto* dialog = qobject_cast<QDialog*>(w))

@@ -1,6 +1,7 @@
+#include "viewer/ItemRenderer.h"
+
 #include "library/ItemIndex.h"
 #include "support/LibraryFixture.h"
-#include "viewer/ItemRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,8 @@ TEST(ItemRenderer, WrapsAPlainBodyIntoTheFixedDocument) {
     EXPECT_EQ(PlainHeader.size(), 128u);
     EXPECT_EQ(PlainColourTable.size(), 174u);
     EXPECT_EQ(PlainTextGroup.size(), 14u);
-    EXPECT_EQ(doc->document,
-              std::string(PlainHeader) + std::string(PlainColourTable) + "{\\f1\\cf0\\fs18 " +
-                  cp("\\cf3 ŽLUTĚ\\cf0  dál\\par") + "}}");
+    EXPECT_EQ(doc->document, std::string(PlainHeader) + std::string(PlainColourTable) +
+                                 "{\\f1\\cf0\\fs18 " + cp("\\cf3 ŽLUTĚ\\cf0  dál\\par") + "}}");
 }
 
 TEST(ItemRenderer, FindsTheBodyByTheRules) {
@@ -70,7 +70,8 @@ TEST(ItemRenderer, ReadsTheInformationBlock) {
         std::string block;
         ItemInfo expected;
     } cases[] = {
-        {"everything, tip 3", cp("\x16\x17\x18Vantrel Soft#CZ#akční#3"),
+        {"everything, tip 3",
+         cp("\x16\x17\x18Vantrel Soft#CZ#akční#3"),
          {"Vantrel Soft", "CZ", cp("akční"), 1}},
         {"tip 1 means none", "\x16\x17\x18M#N#T#1", {"M", "N", "T", -1}},
         {"tip # means none", "\x16\x17\x18M##T##", {"M", "", "T", -1}},
@@ -97,9 +98,12 @@ TEST(ItemRenderer, ReadsTheInformationBlock) {
 
 TEST(ItemRenderer, TitleRules) {
     ItemIndex index;
-    for (auto [name, code, flag] : {std::tuple{"First", "A001", ' '}, {"Skok", "a001", '!'},
-                                    {"Later", "A001", '*'}, {"- Nápověda", "R001", ' '},
-                                    {"-x", "B001", ' '}, {"Osamělý skok", "Z001", '!'},
+    for (auto [name, code, flag] : {std::tuple{"First", "A001", ' '},
+                                    {"Skok", "a001", '!'},
+                                    {"Later", "A001", '*'},
+                                    {"- Nápověda", "R001", ' '},
+                                    {"-x", "B001", ' '},
+                                    {"Osamělý skok", "Z001", '!'},
                                     {"Jiný skok", "A001", '!'}}) {
         IndexItem item{cp(name), {}, flag};
         std::copy_n(code, 4, item.code.begin());

@@ -12,16 +12,15 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextDocument>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 QString pdfText(const QString& pdf, int page) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), pdf,
-                                          QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+             QString::number(page), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -44,7 +43,8 @@ struct PrintWorld : AppWorld {
 
     Brindlemar& openLongItem() {
         for (const char* name : {"navody.vex", "texty.vex"}) {
-            const QString from = QStringLiteral(BRINDLEMAR_SOURCE_DIR "/demo/") + QLatin1String(name);
+            const QString from =
+                QStringLiteral(BRINDLEMAR_SOURCE_DIR "/demo/") + QLatin1String(name);
             if (!QFile::copy(from, path(QLatin1String(name))))
                 ADD_FAILURE() << "demo library missing: " << from.toStdString();
         }

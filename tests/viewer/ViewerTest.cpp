@@ -13,20 +13,18 @@
 #include "widgets/rtf/RichView.h"
 
 #include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using fixture::cp;
 using fixture::Library;
@@ -56,8 +54,8 @@ struct ViewerWorld : AppWorld {
     }
     Brindlemar& open(int category = 0) {
         help.writeTo(path(QStringLiteral("texty.vex")));
-        lib.writeTo(path(QString::fromStdString(
-            LibraryCatalogue::fileNames()[std::size_t(category)])));
+        lib.writeTo(
+            path(QString::fromStdString(LibraryCatalogue::fileNames()[std::size_t(category)])));
         Brindlemar& a = start();
         a.desktop().openUrl = [this](const QUrl& url) {
             opened.push_back(url);
@@ -118,7 +116,9 @@ TEST(Viewer, RightButtonApostropheAndCtrlSGoBackToo) {
     w.open();
     const std::function<void()> ways[] = {
         [&] { QTest::mousePress(w.viewer()->textView()->viewport(), Qt::RightButton); },
-        [&] { QTest::mousePress(w.viewer()->backPanel(), Qt::RightButton, {}, {300, 20}); },
+        [&] {
+            QTest::mousePress(w.viewer()->backPanel(), Qt::RightButton, {}, {300, 20});
+        },
         [&] { QTest::keyClick(w.viewer()->textView(), Qt::Key_Apostrophe); },
         [&] { QTest::keyClick(w.viewer()->textView(), Qt::Key_S, Qt::ControlModifier); },
     };
@@ -170,8 +170,11 @@ TEST(Viewer, QuestionnaireCodeAndMissingCodes) {
 
 TEST(Viewer, TitlesOfJumpEntriesAndHyphenNames) {
     ViewerWorld w;
-    w.lib.entry("Původní", "A001").entry("Odskok", "A001", '!').entry("- Pomlčka", "B001")
-        .text("A001", "{\\rtf1 text}").text("B001", "{\\rtf1 b}");
+    w.lib.entry("Původní", "A001")
+        .entry("Odskok", "A001", '!')
+        .entry("- Pomlčka", "B001")
+        .text("A001", "{\\rtf1 text}")
+        .text("B001", "{\\rtf1 b}");
     w.open();
     w.showEntry(2);
     EXPECT_EQ(w.label("Label1")->text(), QStringLiteral("Původní"));
@@ -201,12 +204,14 @@ TEST(Viewer, InformationBar) {
         w.open();
         w.showEntry(1);
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(w.viewer()->findChild<PictureImage*>(QStringLiteral("LMDLImage2"))->isVisible(), c.bar);
+        EXPECT_EQ(w.viewer()->findChild<PictureImage*>(QStringLiteral("LMDLImage2"))->isVisible(),
+                  c.bar);
         EXPECT_EQ(w.label("Label3")->isVisible(), !c.maker.isEmpty());
         if (c.bar) {
             EXPECT_EQ(w.label("Label3")->text(), c.maker);
         }
-        EXPECT_EQ(w.label("Label4")->text(), c.maker.isEmpty() ? QString() : QStringLiteral("Výrobce:"));
+        EXPECT_EQ(w.label("Label4")->text(),
+                  c.maker.isEmpty() ? QString() : QStringLiteral("Výrobce:"));
         EXPECT_EQ(w.label("Label7")->text(), c.type);
         EXPECT_EQ(w.label("Label5")->isVisible(), !c.tip.isEmpty());
         if (!c.tip.isEmpty()) {
@@ -255,7 +260,9 @@ TEST(Viewer, LinksOnlyInTopItemsAndHowTheyOpen) {
     const std::string body = "{\\rtf1\\ansi www.vantrel.example, podpora@brindlemar.example "
                              "MAILTO:ja@tam.example HTTP://bez-tecky telnet://hra.example "
                              "file:///bin/sh}";
-    w.lib.entry("Obyčejná", "A001").entry("Top", "T001", 'T').text("A001", body.c_str())
+    w.lib.entry("Obyčejná", "A001")
+        .entry("Top", "T001", 'T')
+        .text("A001", body.c_str())
         .text("T001", body.c_str());
     w.open();
     w.showEntry(2); // tops come first: T001 at 1, A001 at 2
@@ -292,8 +299,12 @@ TEST(Viewer, PreviousNextAndRandomInTheJokes) {
     ViewerWorld w;
     w.help = Library();
     w.help.entry("- Nápověda", "R001").entry("- Skrytá", "R002", 'N').text("R001", "{\\rtf1 h}");
-    w.lib.entry("Vtip 1", "V001").entry("Vtip 2", "V002").entry("Vtip 3", "V003")
-        .text("V001", "{\\rtf1 jedna}").text("V002", "{\\rtf1 dva}").text("V003", "{\\rtf1 tri}");
+    w.lib.entry("Vtip 1", "V001")
+        .entry("Vtip 2", "V002")
+        .entry("Vtip 3", "V003")
+        .text("V001", "{\\rtf1 jedna}")
+        .text("V002", "{\\rtf1 dva}")
+        .text("V003", "{\\rtf1 tri}");
     Brindlemar& app = w.open(3);
     ASSERT_TRUE(w.viewer()->steppingButtonsVisible());
     w.showEntry(1);
@@ -326,7 +337,9 @@ TEST(Viewer, RandomWithExactlyTwoEntriesAfterTheHelp) {
     ViewerWorld w;
     w.help = Library();
     w.help.entry("- Nápověda", "R001").text("R001", "{\\rtf1 h}");
-    w.lib.entry("Vtip 1", "V001").entry("Vtip 2", "V002").text("V001", "{\\rtf1 a}")
+    w.lib.entry("Vtip 1", "V001")
+        .entry("Vtip 2", "V002")
+        .text("V001", "{\\rtf1 a}")
         .text("V002", "{\\rtf1 b}");
     Brindlemar& app = w.open(3);
     w.showEntry(2);
@@ -345,7 +358,9 @@ TEST(Viewer, AutomaticScrollingWrapsToTheTop) {
     for (int i = 0; i < 200; ++i)
         longText += "Řádek " + std::to_string(i) + "\\par ";
     longText += "}";
-    w.lib.entry("Krátký", "A001").entry("Dlouhý", "B001").text("A001", "{\\rtf1 kratky}")
+    w.lib.entry("Krátký", "A001")
+        .entry("Dlouhý", "B001")
+        .text("A001", "{\\rtf1 kratky}")
         .text("B001", longText.c_str());
     w.open();
     w.showEntry(1);
