@@ -1,21 +1,31 @@
 // Reading and laying out a large item: a 1 MB item document with 5,000 paragraphs in mixed
 // colours and a table, laid out at the viewer's width, beside plain setPlainText() of the same
 // text as the baseline.
+//
+// What a reader waits for is the document read and its first screen laid out and drawn (the
+// "FirstScreen" benchmarks, and BM_ViewShowsFirstScreen through the real view); the rest of the
+// layout happens later in the event loop, and the "Whole" benchmarks measure all of it.
 #include "appearance/FontSubstitutions.h"
+#include "widgets/rtf/RichView.h"
+#include "widgets/rtf/RtfParser.h"
 #include "widgets/rtf/RtfPlainText.h"
 #include "widgets/rtf/RtfReader.h"
 #include "widgets/rtf/TextStyleSheet.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <string>
 
 namespace {
 
-// The viewer's text area is 585 pixels wide with margins of 5 and 15.
-constexpr qreal textWidth = 585 - 5 - 15;
+// The viewer's text area is 585 by 320 pixels with margins of 5 and 15.
+constexpr int viewWidth = 585;
+constexpr int viewHeight = 320;
+constexpr qreal textWidth = viewWidth - 5 - 15;
 
 std::string largeItem() {
     std::string body;
@@ -49,10 +59,45 @@ const std::string& item() {
     return doc;
 }
 
-void layOut(QTextDocument& doc) {
+const QString& itemText() {
+    static const QString text = [] {
+        QTextDocument source;
+        RtfReader().read(item(), source);
+        return RtfPlainText::fromDocument(source);
+    }();
+    return text;
+}
+
+// As the view does: the first screen now (Qt lays a document out lazily, from the top down,
+// as far as something asks for), the rest later.
+void layOutFirstScreen(QTextDocument& doc) {
+    doc.setTextWidth(textWidth);
+    benchmark::DoNotOptimize(doc.documentLayout()->hitTest(QPointF(0, viewHeight), Qt::FuzzyHit));
+}
+
+void layOutWhole(QTextDocument& doc) {
     doc.setTextWidth(textWidth);
     benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
 }
+
+// Reads the item as the view does, its formats adopted as text styles.
+void readAsTheView(QTextDocument& doc, TextStyleSheet& styles) {
+    RtfReadOptions options;
+    options.adoptFormat = [&styles](const QTextCharFormat& f) { return styles.adopt(f); };
+    doc.setDocumentMargin(0);
+    RtfReader(options).read(item(), doc);
+}
+
+// Tokenizing and parsing alone, without building the document.
+void BM_ParseRtf(benchmark::State& state) {
+    const RtfReadOptions options;
+    for (auto _ : state) {
+        rtf::RtfParser parser(options);
+        benchmark::DoNotOptimize(parser.parse(item()).blocks.size());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(item().size()));
+}
+BENCHMARK(BM_ParseRtf)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRtf(benchmark::State& state) {
     for (auto _ : state) {
@@ -64,41 +109,88 @@ void BM_ReadRtf(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 
-void BM_ReadRtfAndLayOut(benchmark::State& state) {
-    TextStyleSheet styles;
-    RtfReadOptions options;
-    options.adoptFormat = [&styles](const QTextCharFormat& f) { return styles.adopt(f); };
-    const RtfReader reader(options);
+void BM_ReadRtfAndLayOutFirstScreen(benchmark::State& state) {
     for (auto _ : state) {
+        TextStyleSheet styles;
         QTextDocument doc;
-        doc.setDocumentMargin(0);
-        reader.read(item(), doc);
-        layOut(doc);
+        readAsTheView(doc, styles);
+        layOutFirstScreen(doc);
     }
     state.counters["bytes"] = double(item().size());
 }
-BENCHMARK(BM_ReadRtfAndLayOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRtfAndLayOutFirstScreen)->Unit(benchmark::kMillisecond);
 
-void BM_PlainTextAndLayOut(benchmark::State& state) {
-    QTextDocument source;
-    RtfReader().read(item(), source);
-    const QString text = RtfPlainText::fromDocument(source);
+void BM_ReadRtfAndLayOutWhole(benchmark::State& state) {
+    for (auto _ : state) {
+        TextStyleSheet styles;
+        QTextDocument doc;
+        readAsTheView(doc, styles);
+        layOutWhole(doc);
+    }
+    state.counters["bytes"] = double(item().size());
+}
+BENCHMARK(BM_ReadRtfAndLayOutWhole)->Unit(benchmark::kMillisecond);
+
+void BM_PlainTextAndLayOutFirstScreen(benchmark::State& state) {
     for (auto _ : state) {
         QTextDocument doc;
         doc.setDocumentMargin(0);
-        doc.setPlainText(text);
-        layOut(doc);
+        doc.setPlainText(itemText());
+        layOutFirstScreen(doc);
     }
-    state.counters["chars"] = double(text.size());
+    state.counters["chars"] = double(itemText().size());
 }
-BENCHMARK(BM_PlainTextAndLayOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextAndLayOutFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_PlainTextAndLayOutWhole(benchmark::State& state) {
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setPlainText(itemText());
+        layOutWhole(doc);
+    }
+    state.counters["chars"] = double(itemText().size());
+}
+BENCHMARK(BM_PlainTextAndLayOutWhole)->Unit(benchmark::kMillisecond);
+
+// The viewer's sequence through the real widget: load, format, and draw the first screen.
+void BM_ViewShowsFirstScreen(benchmark::State& state) {
+    RichView view;
+    view.setMargins(5, 15, 5, 5);
+    view.resize(viewWidth, viewHeight);
+    view.show();
+    QImage screen(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view.clear();
+        view.loadRtf(item());
+        view.format();
+        QPainter painter(&screen);
+        view.viewport()->render(&painter);
+    }
+}
+BENCHMARK(BM_ViewShowsFirstScreen)->Unit(benchmark::kMillisecond);
+
+// The same, then everything laid out (as asking for the exact scroll maximum does).
+void BM_ViewLaysOutWhole(benchmark::State& state) {
+    RichView view;
+    view.setMargins(5, 15, 5, 5);
+    view.resize(viewWidth, viewHeight);
+    view.show();
+    for (auto _ : state) {
+        view.clear();
+        view.loadRtf(item());
+        view.format();
+        benchmark::DoNotOptimize(view.maxVerticalScrollPosition());
+    }
+}
+BENCHMARK(BM_ViewLaysOutWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     FontSubstitutions::install();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -9,7 +9,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -102,6 +105,100 @@ TEST_F(RichViewTest, ScrollPositionsAndKeys) {
     view.setVerticalScrollPosition(500);
     QTest::keyClick(&view, Qt::Key_PageUp);
     EXPECT_EQ(view.verticalScrollPosition(), 500 - (view.viewport()->height() - 16));
+}
+
+// A document far longer than the view: format() lays out only its first screen, and Qt lays out
+// the rest in the event loop, which these tests do not run unless they say so. Its first lines
+// are long and the rest short, so the scroll range estimated from the first screen falls far
+// short: whatever scrolls down must lay the document out first.
+class RichViewLongTest : public RichViewTest {
+protected:
+    void SetUp() override {
+        RichViewTest::SetUp();
+        load(longDocument());
+    }
+    static std::string longDocument() {
+        std::string body;
+        for (int i = 0; i < 40; ++i)
+            body += "Dlouhy radek " + std::string(45, 'x') + "\\par ";
+        for (int i = 0; i < 3000; ++i)
+            body += "Radek " + std::to_string(i) + "\\par ";
+        return rtftest::itemDocument(body);
+    }
+    static bool laidOut(const QTextBlock& b) { return b.layout() && b.layout()->lineCount() > 0; }
+    bool finished() const { return laidOut(view.document()->lastBlock()); }
+    // The scroll maximum of the document laid out whole, from a copy, so the view's own
+    // layout is left as it is.
+    int exactMax() const {
+        const std::unique_ptr<QTextDocument> copy(view.document()->clone());
+        copy->setDocumentMargin(0);
+        copy->setTextWidth(view.document()->textWidth());
+        const qreal height = copy->documentLayout()->documentSize().height();
+        return qCeil(height) + 5 + 5 - view.viewport()->height();
+    }
+};
+
+TEST_F(RichViewLongTest, FormatLaysOutTheFirstScreenAndTheMaximumIsExact) {
+    EXPECT_TRUE(laidOut(view.document()->firstBlock()));
+    EXPECT_FALSE(finished());
+    const int exact = exactMax();
+    ASSERT_GT(exact, 20000);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_LT(view.verticalScrollBar()->maximum(), exact) << "the estimate falls short";
+    EXPECT_EQ(view.maxVerticalScrollPosition(), exact);
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), exact);
+}
+
+TEST_F(RichViewLongTest, ScrollingBeforeTheLayoutIsDoneLandsExactlyThere) {
+    const int exact = exactMax();
+    const struct {
+        const char* how;
+        std::function<void()> act;
+        int expected;
+    } cases[] = {
+        {"setVerticalScrollPosition", [&] { view.setVerticalScrollPosition(30000); }, 30000},
+        {"scrollTo", [&] { view.scrollTo(exact - 3); }, exact - 3},
+        {"End key", [&] { QTest::keyClick(&view, Qt::Key_End); }, exact},
+        {"scroll position past the end", [&] { view.setVerticalScrollPosition(exact + 500); },
+         exact},
+    };
+    for (const auto& c : cases) {
+        view.clear();
+        load(longDocument());
+        ASSERT_FALSE(finished()) << c.how;
+        c.act();
+        EXPECT_EQ(view.verticalScrollPosition(), c.expected) << c.how;
+    }
+}
+
+TEST_F(RichViewLongTest, PageDownNearTheLaidOutEndKeepsGoing) {
+    view.setVerticalScrollPosition(1000);
+    for (int i = 0; i < 200; ++i)
+        QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(view.verticalScrollPosition(), 1000 + 200 * (view.viewport()->height() - 16));
+}
+
+TEST_F(RichViewLongTest, SearchFarDownShowsTheHit) {
+    EXPECT_TRUE(view.searchText(QStringLiteral("Radek 2998"), true, true, true));
+    EXPECT_EQ(view.selectedText(), QStringLiteral("Radek 2998"));
+    EXPECT_TRUE(view.viewport()->rect().contains(pointOf(QStringLiteral("Radek 2998"))));
+}
+
+TEST_F(RichViewLongTest, TheRangeBecomesExactWhenTheLayoutFinishesInTheBackground) {
+    const int exact = exactMax();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return finished(); }, 10000));
+    // The layout reports its final size from a timer of its own.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view.verticalScrollBar()->maximum() == exact; }, 2000));
+}
+
+TEST_F(RichViewLongTest, ResizingLaysOutAgainAtTheNewWidth) {
+    (void)view.maxVerticalScrollPosition();
+    view.resize(200, 200);
+    EXPECT_EQ(view.document()->textWidth(), view.viewport()->width() - 20);
+    EXPECT_FALSE(finished());
+    EXPECT_EQ(view.maxVerticalScrollPosition(), exactMax());
 }
 
 TEST_F(RichViewTest, MouseDragSelectsAndDoubleClickSelectsAWord) {

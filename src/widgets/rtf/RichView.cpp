@@ -40,7 +40,7 @@ RichView::RichView(QWidget* parent)
     verticalScrollBar()->setSingleStep(lineStep);
     horizontalScrollBar()->setSingleStep(lineStep);
     connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &RichView::updateScrollBars);
+            &RichView::onDocumentSizeChanged);
     connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(),
             qOverload<>(&QWidget::update));
 }
@@ -73,8 +73,11 @@ void RichView::format() {
     // A view not yet shown has no viewport geometry; its own size is the best guess, and
     // showing it formats again.
     const int outer = isVisible() ? viewport()->width() : contentsRect().width();
-    const int width = outer - m_margins.left() - m_margins.right();
-    m_document->setTextWidth(qMax(1, width));
+    const int width = qMax(1, outer - m_margins.left() - m_margins.right());
+    // The document lays itself out again after every change; a new width starts it afresh.
+    if (m_document->textWidth() != width)
+        m_document->setTextWidth(width);
+    layOutTo(verticalScrollBar()->value() + viewport()->height());
     updateScrollBars();
     viewport()->update();
 }
@@ -108,6 +111,8 @@ int RichView::verticalScrollPosition() const {
 }
 
 void RichView::setVerticalScrollPosition(int y) {
+    layOutTo(y + viewport()->height());
+    updateScrollBars();
     verticalScrollBar()->setValue(y);
 }
 
@@ -116,11 +121,71 @@ void RichView::scrollTo(int y) {
 }
 
 int RichView::maxVerticalScrollPosition() const {
+    // Callers step towards it and start again at 0, so it must not be an estimate.
+    finishLayout();
     return verticalScrollBar()->maximum();
 }
 
-void RichView::updateScrollBars() {
-    const QSizeF size = m_document->documentLayout()->documentSize();
+// ---- layout
+
+bool RichView::layoutFinished() const {
+    // Qt lays a document out from the top down, and the last block is the last laid out.
+    const QTextLayout* last = m_document->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
+void RichView::layOutTo(int y) const {
+    // Hit testing a point lays the document out down to it and no further.
+    if (!layoutFinished())
+        m_document->documentLayout()->hitTest(QPointF(0, y - m_margins.top()), Qt::FuzzyHit);
+}
+
+void RichView::finishLayout() const {
+    (void)m_document->documentLayout()->documentSize();
+    // The layout reports a finished size later, from a timer; the range is needed now.
+    updateScrollBars();
+}
+
+QTextBlock RichView::lastLaidOutBlock() const {
+    const auto laidOut = [](const QTextBlock& b) {
+        return b.layout() && b.layout()->lineCount() > 0;
+    };
+    // The blocks laid out so far are the first ones, so the last of them is found by halving.
+    int low = 0;
+    int high = m_document->blockCount() - 1;
+    if (!laidOut(m_document->firstBlock()))
+        return {};
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (laidOut(m_document->findBlockByNumber(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return m_document->findBlockByNumber(low);
+}
+
+qreal RichView::estimatedHeight() const {
+    // The rest of the document is taken to be as tall per character as the part laid out.
+    const QTextBlock last = lastLaidOutBlock();
+    if (!last.isValid())
+        return m_laidOutSize.height();
+    const qreal height = qMax(m_laidOutSize.height(),
+                              m_document->documentLayout()->blockBoundingRect(last).bottom());
+    const int laidOutChars = last.position() + last.length();
+    return height * m_document->characterCount() / qMax(1, laidOutChars);
+}
+
+void RichView::onDocumentSizeChanged(const QSizeF& size) {
+    m_laidOutSize = size;
+    updateScrollBars();
+}
+
+void RichView::updateScrollBars() const {
+    const bool finished = layoutFinished();
+    const QSizeF size =
+        finished ? m_document->documentLayout()->documentSize()
+                 : QSizeF(qMax(m_laidOutSize.width(), m_document->textWidth()), estimatedHeight());
     const QSize view = viewport()->size();
     const int height = qCeil(size.height()) + m_margins.top() + m_margins.bottom();
     const int width = qCeil(size.width()) + m_margins.left() + m_margins.right();
@@ -294,6 +359,8 @@ void RichView::ensureVisible(const QTextCursor& cursor) {
     const int top = int(r.top()) + m_margins.top();
     const int bottom = qCeil(r.bottom()) + m_margins.top();
     const int height = viewport()->height();
+    // Finding the rectangle laid the document out down to it; the range must now reach it.
+    updateScrollBars();
     QScrollBar* v = verticalScrollBar();
     if (top < v->value())
         v->setValue(top);
@@ -358,23 +425,31 @@ void RichView::keyPressEvent(QKeyEvent* event) {
 bool RichView::handleNavigationKey(QKeyEvent* event) {
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
+    // Moving down needs the document laid out as far as the move goes.
+    const auto layOutBelow = [this, v](int step) {
+        layOutTo(v->value() + step + viewport()->height());
+        updateScrollBars();
+    };
     switch (event->key()) {
     case Qt::Key_Up:
         v->triggerAction(QAbstractSlider::SliderSingleStepSub);
         return true;
     case Qt::Key_Down:
+        layOutBelow(v->singleStep());
         v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         return true;
     case Qt::Key_PageUp:
         v->triggerAction(QAbstractSlider::SliderPageStepSub);
         return true;
     case Qt::Key_PageDown:
+        layOutBelow(v->pageStep());
         v->triggerAction(QAbstractSlider::SliderPageStepAdd);
         return true;
     case Qt::Key_Home:
         v->triggerAction(QAbstractSlider::SliderToMinimum);
         return true;
     case Qt::Key_End:
+        finishLayout();
         v->triggerAction(QAbstractSlider::SliderToMaximum);
         return true;
     case Qt::Key_Left:

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QMargins>
 #include <QPixmap>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,11 @@ class QTextDocument;
 // optional centred picture, with margins, scrolling by mouse wheel and keyboard, mouse
 // selection, text search and links. Events the windows handle themselves (keys, right button,
 // double click, mouse moves, link clicks) come out as signals. Scroll positions are pixels.
+//
+// Formatting lays out only what is on screen; the rest of a long document is laid out by Qt in
+// the event loop. Until then the scroll range is an estimate from the part laid out so far,
+// refined as the layout proceeds. Whatever needs a position below the laid-out part (scrolling
+// there, the scroll maximum, the End key, search hits) lays the document out that far first.
 class RichView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -31,6 +37,7 @@ public:
     void loadRtf(const QByteArray& rtf) {
         loadRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())));
     }
+    // Lays the document out at the view's width: the first screen now, the rest later.
     void format();
     bool isEmpty() const;
     QTextDocument* document() const { return m_document.get(); }
@@ -47,6 +54,7 @@ public:
     void setVerticalScrollPosition(int y);
     // Scrolls so that document position y (pixels from the top) is at the top of the view.
     void scrollTo(int y);
+    // The exact maximum: the whole document is laid out first.
     int maxVerticalScrollPosition() const;
 
     bool selectionExists() const { return m_selection.hasSelection(); }
@@ -100,7 +108,16 @@ private:
     int positionAt(QPoint viewportPos) const;
     LinkRange linkRangeAt(QPoint viewportPos) const;
     void setHover(const LinkRange& link);
-    void updateScrollBars();
+    void onDocumentSizeChanged(const QSizeF& size);
+    // The scroll bars only change range and step; the widget as such is left alone, so const
+    // callers may refresh them after laying out more of the document.
+    void updateScrollBars() const;
+    bool layoutFinished() const;
+    // Lays the document out at least down to y, in scroll positions (the top margin included).
+    void layOutTo(int y) const;
+    void finishLayout() const;
+    QTextBlock lastLaidOutBlock() const;
+    qreal estimatedHeight() const;
     void ensureVisible(const QTextCursor& cursor);
     QRectF rectOf(int position) const;
     bool handleNavigationKey(QKeyEvent* event);
@@ -108,6 +125,8 @@ private:
     QColor defaultTextColour() const;
 
     std::unique_ptr<QTextDocument> m_document;
+    // The size of the part laid out so far, as the layout last reported it.
+    QSizeF m_laidOutSize;
     TextStyleSheet m_styles;
     QMargins m_margins{5, 15, 5, 5};
     QColor m_background = Qt::black;

@@ -8,6 +8,20 @@
 
 namespace rtf {
 
+namespace {
+
+// Comparing two formats makes Qt compute each one's hash and keep it with the format. Every
+// insertion copies its format and looks the copy up by that hash, so formats hashed once here
+// are not hashed again for every run of text.
+void hashFormats(const std::vector<QTextCharFormat>& formats) {
+    QTextCharFormat other;
+    other.setFontItalic(true);
+    for (const QTextCharFormat& f : formats)
+        (void)(f == other);
+}
+
+} // namespace
+
 void RtfDocumentBuilder::build(QTextDocument& document) {
     // Read documents are only shown; an undo history would cost a third of the build.
     document.setUndoRedoEnabled(false);
@@ -17,10 +31,31 @@ void RtfDocumentBuilder::build(QTextDocument& document) {
     QTextOption option = document.defaultTextOption();
     option.setTabStopDistance(m_content.defaultTab);
     document.setDefaultTextOption(option);
+    hashFormats(m_content.charFormats);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     writeBlocks(cursor, m_content.blocks);
     cursor.endEditBlock();
+}
+
+const QTextCharFormat& RtfDocumentBuilder::charFormat(int format) const {
+    static const QTextCharFormat empty;
+    return format == noFormat ? empty : m_content.charFormats[std::size_t(format)];
+}
+
+void RtfDocumentBuilder::append(QTextCursor& cursor, QStringView text, int format) {
+    // "\r\n" would become one paragraph break where two insertions made two.
+    if (format != m_pendingFormat || (m_pending.endsWith(u'\r') && text.startsWith(u'\n')))
+        flush(cursor);
+    m_pending += text;
+    m_pendingFormat = format;
+}
+
+void RtfDocumentBuilder::flush(QTextCursor& cursor) {
+    if (!m_pending.isEmpty())
+        cursor.insertText(m_pending, charFormat(m_pendingFormat));
+    m_pending.resize(0);
+    m_pendingFormat = noFormat;
 }
 
 void RtfDocumentBuilder::writeBlocks(QTextCursor& cursor, const std::vector<Block>& blocks) {
@@ -32,26 +67,36 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor& cursor, const std::vector<Bloc
             writeParagraph(cursor, *p, reuse);
             reuse = false;
         } else {
+            flush(cursor);
             writeTable(cursor, *std::get<std::unique_ptr<Table>>(b));
+            m_blockFormat = -1;
             reuse = true;
         }
     }
+    flush(cursor);
 }
 
 void RtfDocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock) {
     const QTextBlockFormat& bf = m_content.blockFormats[std::size_t(p.blockFormat)];
-    const QTextCharFormat first =
-        p.spans.empty() ? QTextCharFormat() : m_content.charFormats[std::size_t(p.spans[0].format)];
+    const int first = p.spans.empty() ? noFormat : p.spans[0].format;
     if (reuseBlock) {
+        flush(cursor);
         cursor.setBlockFormat(bf);
         // Merged, not set: in a table cell this format also holds the cell's spans.
-        cursor.mergeBlockCharFormat(first);
+        cursor.mergeBlockCharFormat(charFormat(first));
+        m_blockFormat = p.blockFormat;
+    } else if (p.blockFormat == m_blockFormat) {
+        // A separator inserted as text starts a block in the format of the cursor's block and
+        // takes the character format it is inserted with, as insertBlock() would give it.
+        append(cursor, QStringView(u"\u2029"), first);
     } else {
-        cursor.insertBlock(bf, first);
+        flush(cursor);
+        cursor.insertBlock(bf, charFormat(first));
+        m_blockFormat = p.blockFormat;
     }
     qsizetype at = 0;
     for (const Span& s : p.spans) {
-        cursor.insertText(p.text.mid(at, s.length), m_content.charFormats[std::size_t(s.format)]);
+        append(cursor, QStringView(p.text).mid(at, s.length), s.format);
         at += s.length;
     }
 }

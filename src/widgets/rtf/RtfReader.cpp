@@ -33,6 +33,15 @@ QString plainText(std::string_view bytes) {
 } // namespace
 
 void RtfReader::read(std::string_view bytes, QTextDocument& document) const {
+    // A document already laid out would lay its new content out whole, right away; with the
+    // layout off while reading, switching it back on starts Qt's lazy layout from the top.
+    const bool layoutEnabled = document.isLayoutEnabled();
+    document.setLayoutEnabled(false);
+    readInto(bytes, document);
+    document.setLayoutEnabled(layoutEnabled);
+}
+
+void RtfReader::readInto(std::string_view bytes, QTextDocument& document) const {
     if (!looksLikeRtf(bytes)) {
         document.setUndoRedoEnabled(false);
         document.clear();

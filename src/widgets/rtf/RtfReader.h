@@ -20,7 +20,8 @@ struct RtfReadOptions {
 // Reads an RTF document into a QTextDocument, replacing what it held. Reading never fails:
 // damaged input gives whatever text could be recovered, in time and memory proportional to the
 // input. Input that does not begin with "{\rtf" is taken as plain text. The document's undo
-// history is switched off: what is read is only shown.
+// history is switched off: what is read is only shown. A document with a layout is not laid out
+// while reading; afterwards its layout starts again from the top, lazily.
 class RtfReader {
 public:
     explicit RtfReader(RtfReadOptions options = {}) : m_options(std::move(options)) {}
@@ -28,5 +29,7 @@ public:
     void read(std::string_view bytes, QTextDocument& document) const;
 
 private:
+    void readInto(std::string_view bytes, QTextDocument& document) const;
+
     RtfReadOptions m_options;
 };
