@@ -109,8 +109,12 @@ TEST(GifWriter, AnimationLoopsForeverWithItsDelay) {
     QMovie movie(&buffer, "gif");
     ASSERT_TRUE(movie.isValid());
     EXPECT_EQ(movie.loopCount(), -1);
-    ASSERT_TRUE(movie.jumpToNextFrame());
-    EXPECT_EQ(movie.nextFrameDelay(), 70);
+    // The reader, not the movie: a movie counts down the delay as time passes.
+    QBuffer again(&bytes);
+    QImageReader reader(&again, "gif");
+    ASSERT_TRUE(reader.canRead());
+    reader.read();
+    EXPECT_EQ(reader.nextImageDelay(), 70);
 }
 
 TEST(PictureSet, CommittedFilesAreWhatTheGeneratorMakes) {
