@@ -81,13 +81,10 @@ void TForm4::buildControls() {
     ListBox1->installEventFilter(this);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
 
-    LMDSpeedButton1 = new FlatTextButton(QStringLiteral("Konec"), LMDBackPanel1);
-    LMDSpeedButton1->setObjectName(QStringLiteral("LMDSpeedButton1"));
-    LMDSpeedButton1->setGeometry(QRect(QPoint(200, 368) + o, QSize(73, 25)));
-    LMDSpeedButton1->setFaceColour(m_app.scheme().colour(ColourScheme::TLpozadi));
-    LMDSpeedButton1->setTextColour(m_app.scheme().colour(ColourScheme::TLtext));
-    LMDSpeedButton1->setHoverTextColour(m_app.scheme().colour(ColourScheme::TLacttext));
-    LMDSpeedButton1->setHint(QStringLiteral("Ukončení programu"));
+    LMDSpeedButton1 =
+        WindowSetup::schemeTextButton(m_app.scheme(), QStringLiteral("Konec"), "LMDSpeedButton1",
+                                      QStringLiteral("Ukončení programu"),
+                                      QRect(QPoint(200, 368) + o, QSize(73, 25)), LMDBackPanel1);
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QWidget::close);
 
     // A caption with a shadow: two black copies under a white one.

@@ -1,5 +1,8 @@
 #include "app/WindowSetup.h"
 
+#include "appearance/ColourScheme.h"
+#include "widgets/FlatTextButton.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -36,6 +39,20 @@ void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     widget->setFont(f);
+}
+
+FlatTextButton* schemeTextButton(const ColourScheme& scheme, const QString& caption,
+                                 const char* objectName, const QString& hint, const QRect& at,
+                                 QWidget* parent) {
+    auto* b = new FlatTextButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setGeometry(at);
+    b->setFaceColour(scheme.colour(ColourScheme::TLpozadi));
+    b->setTextColour(scheme.colour(ColourScheme::TLtext));
+    b->setHoverTextColour(scheme.colour(ColourScheme::TLacttext));
+    if (!hint.isEmpty())
+        b->setHint(hint);
+    return b;
 }
 
 } // namespace WindowSetup

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 
+class ColourScheme;
+class FlatTextButton;
 class QWidget;
 
 // Small things every window of the program does when it is built or shown.
@@ -14,5 +17,9 @@ void setBackground(QWidget* widget, const QColor& colour);
 void centreOver(QWidget* window, const QWidget* over);
 // Pixel fonts as the windows are designed: sizes are character heights in pixels.
 void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold = false);
+// A flat text button in the scheme's button colours, with its hint.
+FlatTextButton* schemeTextButton(const ColourScheme& scheme, const QString& caption,
+                                 const char* objectName, const QString& hint, const QRect& at,
+                                 QWidget* parent);
 
 } // namespace WindowSetup

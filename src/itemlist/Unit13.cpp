@@ -17,18 +17,6 @@ namespace {
 // The search text is kept in a buffer of 79 characters; a longer one could never match.
 constexpr qsizetype kMaxSearch = 79;
 
-FlatTextButton* textButton(Brindlemar& app, const QString& caption, const char* name,
-                           const QString& hint, QRect at, QWidget* parent) {
-    auto* b = new FlatTextButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(at);
-    b->setFaceColour(app.scheme().colour(ColourScheme::TLpozadi));
-    b->setTextColour(app.scheme().colour(ColourScheme::TLtext));
-    b->setHoverTextColour(app.scheme().colour(ColourScheme::TLacttext));
-    b->setHint(hint);
-    return b;
-}
-
 } // namespace
 
 TForm11::TForm11(Brindlemar& app)
@@ -53,10 +41,12 @@ TForm11::TForm11(Brindlemar& app)
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm11::Edit1Change);
 
-    LMDSpeedButton1 = textButton(app, QStringLiteral("Najít"), "LMDSpeedButton1",
-                                 QStringLiteral("Hledání v seznamu položek"), {7, 60, 82, 25}, p);
-    LMDSpeedButton2 = textButton(app, QStringLiteral("Konec"), "LMDSpeedButton2",
-                                 QStringLiteral("Ukončit hledání"), {94, 60, 82, 25}, p);
+    LMDSpeedButton1 = WindowSetup::schemeTextButton(
+        app.scheme(), QStringLiteral("Najít"), "LMDSpeedButton1",
+        QStringLiteral("Hledání v seznamu položek"), {7, 60, 82, 25}, p);
+    LMDSpeedButton2 =
+        WindowSetup::schemeTextButton(app.scheme(), QStringLiteral("Konec"), "LMDSpeedButton2",
+                                      QStringLiteral("Ukončit hledání"), {94, 60, 82, 25}, p);
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &TForm11::find);
     connect(LMDSpeedButton2, &FlatTextButton::clicked, this, &TForm11::endSearch);
 }

@@ -85,13 +85,9 @@ TForm19::TForm19(Brindlemar& app)
         addLabel(p, QString::fromUtf8(note[i]), noteNames[i], {16, 114 + i * 16},
                  s.colour(ColourScheme::F1hlpopisek));
 
-    LMDSpeedButton1 = new FlatTextButton(QStringLiteral("OK"), p);
-    LMDSpeedButton1->setObjectName(QStringLiteral("LMDSpeedButton1"));
-    LMDSpeedButton1->setGeometry(106, 176, 80, 24);
-    LMDSpeedButton1->setFaceColour(s.colour(ColourScheme::TLpozadi));
-    LMDSpeedButton1->setTextColour(s.colour(ColourScheme::TLtext));
-    LMDSpeedButton1->setHoverTextColour(s.colour(ColourScheme::TLacttext));
-    LMDSpeedButton1->setHint(QStringLiteral("Vypnout zobrazení statistiky"));
+    LMDSpeedButton1 = WindowSetup::schemeTextButton(s, QStringLiteral("OK"), "LMDSpeedButton1",
+                                                    QStringLiteral("Vypnout zobrazení statistiky"),
+                                                    {106, 176, 80, 24}, p);
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QDialog::accept);
 }
 

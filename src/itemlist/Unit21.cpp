@@ -38,13 +38,9 @@ TForm21::TForm21(Brindlemar& app)
     layout->addWidget(m_none);
     layout->addWidget(m_newAndChanged);
 
-    LMDSpeedButton1 = new FlatTextButton(QStringLiteral("OK"), backPanel());
-    LMDSpeedButton1->setObjectName(QStringLiteral("LMDSpeedButton1"));
-    LMDSpeedButton1->setGeometry(52, 67, 80, 22);
-    LMDSpeedButton1->setFaceColour(app.scheme().colour(ColourScheme::TLpozadi));
-    LMDSpeedButton1->setTextColour(app.scheme().colour(ColourScheme::TLtext));
-    LMDSpeedButton1->setHoverTextColour(app.scheme().colour(ColourScheme::TLacttext));
-    LMDSpeedButton1->setHint(QStringLiteral("Potvrzení výběru"));
+    LMDSpeedButton1 = WindowSetup::schemeTextButton(
+        app.scheme(), QStringLiteral("OK"), "LMDSpeedButton1", QStringLiteral("Potvrzení výběru"),
+        {52, 67, 80, 22}, backPanel());
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &TForm21::LMDSpeedButton1Click);
 }
 

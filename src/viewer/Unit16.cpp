@@ -2,6 +2,7 @@
 
 #include "app/Brindlemar.h"
 #include "app/WindowSetup.h"
+#include "viewer/DesignStyles.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
@@ -11,35 +12,6 @@
 
 #include <QFrame>
 #include <QLabel>
-
-namespace {
-
-// The help window's own styles; the first gives text without a colour of its own its silver.
-void addDesignStyles(TextStyleSheet& styles) {
-    const struct {
-        const char* name;
-        QColor colour;
-        bool bold, italic, underline, link;
-    } design[] = {{"Normal text", QColor(0xC0, 0xC0, 0xC0), false, false, true, false},
-                  {"Heading", Qt::blue, true, false, false, false},
-                  {"Subheading", QColor(0, 0, 0x80), true, false, false, true},
-                  {"Keywords", QColor(0x80, 0, 0), false, true, false, false},
-                  {"Jump 1", QColor(0x80, 0x80, 0), false, false, true, true},
-                  {"Jump 2", QColor(0, 0x80, 0), false, false, true, true}};
-    for (const auto& d : design) {
-        QTextCharFormat f;
-        f.setFontFamilies({QStringLiteral("Arial")});
-        f.setFontPointSize(10);
-        f.setForeground(d.colour);
-        f.setFontWeight(d.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(d.italic);
-        f.setFontUnderline(d.underline);
-        f.setAnchor(d.link);
-        styles.append(f, QString::fromLatin1(d.name));
-    }
-}
-
-} // namespace
 
 TForm16::TForm16(Brindlemar& app)
     : FormDialog(QStringLiteral("TForm16"), QStringLiteral("Vantrels Help"), {599, 333}, Qt::black),
@@ -84,17 +56,20 @@ TForm16::TForm16(Brindlemar& app)
     RichView1->setMargins(5, 15, 5, 5);
     RichView1->setBackgroundColour(Qt::black);
     RichView1->setBackgroundStyle(RichView::BackgroundStyle::Centered);
-    addDesignStyles(RichView1->styles());
+    // Text without a colour of its own takes the first style's silver.
+    addDesignStyles(RichView1->styles(),
+                    {{"Normal text", QColor(0xC0, 0xC0, 0xC0), false, false, true},
+                     {"Heading", Qt::blue, true},
+                     {"Subheading", QColor(0, 0, 0x80), true, false, false, true},
+                     {"Keywords", QColor(0x80, 0, 0), false, true},
+                     {"Jump 1", QColor(0x80, 0x80, 0), false, false, true, true},
+                     {"Jump 2", QColor(0, 0x80, 0), false, false, true, true}});
     RichView1->styles().setPlainTextColour(QColor(0xC0, 0xC0, 0xC0));
     connect(RichView1, &RichView::linkClicked, this,
             [this](const QString& link) { m_app.form2()->followLink(link); });
 
-    LMDSpeedButton1 = new FlatTextButton(QStringLiteral("Zpět"), p);
-    LMDSpeedButton1->setObjectName(QStringLiteral("LMDSpeedButton1"));
-    LMDSpeedButton1->setGeometry(272, 304, 81, 22);
-    LMDSpeedButton1->setFaceColour(app.scheme().colour(ColourScheme::TLpozadi));
-    LMDSpeedButton1->setTextColour(QColor(0xC0, 0xC0, 0xC0));
-    LMDSpeedButton1->setHoverTextColour(Qt::yellow);
+    LMDSpeedButton1 = WindowSetup::schemeTextButton(app.scheme(), QStringLiteral("Zpět"),
+                                                    "LMDSpeedButton1", {}, {272, 304, 81, 22}, p);
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QDialog::accept);
 }
 

@@ -7,6 +7,7 @@
 #include "itemlist/mordle1.h"
 #include "library/Cp1250.h"
 #include "library/LibraryFormat.h"
+#include "viewer/DesignStyles.h"
 #include "viewer/FindTextDialog.h"
 #include "viewer/LinkTarget.h"
 #include "viewer/PrintHeader.h"
@@ -56,31 +57,14 @@ void setLabelText(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
-// The styles the viewer's style sheet starts with; printing takes its header fonts from the
-// first and third.
-void addDesignStyles(TextStyleSheet& styles) {
-    const struct {
-        const char* name;
-        QColor colour;
-        bool bold, italic, underline, link;
-        int points;
-    } design[] = {{"Normal text", QColor(0xC0, 0xC0, 0xC0), false, false, false, false, 10},
-                  {"Heading", Qt::blue, true, false, false, false, 10},
-                  {"Subheading", QColor(0, 0, 0x80), false, false, false, false, 7},
-                  {"Keywords", QColor(0x80, 0, 0), false, true, false, false, 10},
-                  {"Jump 1", QColor(0, 0x80, 0), false, false, true, true, 10},
-                  {"Jump 2", QColor(0, 0x80, 0), false, false, true, true, 10}};
-    for (const auto& d : design) {
-        QTextCharFormat f;
-        f.setFontFamilies({QStringLiteral("Arial")});
-        f.setFontPointSize(d.points);
-        f.setForeground(d.colour);
-        f.setFontWeight(d.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(d.italic);
-        f.setFontUnderline(d.underline);
-        f.setAnchor(d.link);
-        styles.append(f, QString::fromLatin1(d.name));
-    }
+// The viewer's own styles; printing takes its header fonts from the first and third.
+void addViewerStyles(TextStyleSheet& styles) {
+    addDesignStyles(styles, {{"Normal text", QColor(0xC0, 0xC0, 0xC0)},
+                             {"Heading", Qt::blue, true},
+                             {"Subheading", QColor(0, 0, 0x80), false, false, false, false, 7},
+                             {"Keywords", QColor(0x80, 0, 0), false, true},
+                             {"Jump 1", QColor(0, 0x80, 0), false, false, true, true},
+                             {"Jump 2", QColor(0, 0x80, 0), false, false, true, true}});
 }
 
 QFont styleFont(const TextStyleSheet& styles, int style) {
@@ -158,7 +142,7 @@ void TForm2::buildControls() {
     RichView1->setBackgroundPicture(watermark());
     RichView1->setBackgroundStyle(RichView::BackgroundStyle::Centered);
     RichView1->setFrameShape(QFrame::NoFrame);
-    addDesignStyles(RichView1->styles());
+    addViewerStyles(RichView1->styles());
     RichView1->styles().setPlainTextColour(QColor(0xC0, 0xC0, 0xC0));
     connect(RichView1, &RichView::linkClicked, this, &TForm2::followLink);
     connect(RichView1, &RichView::keyPressed, this, &TForm2::RichView1KeyPress);
