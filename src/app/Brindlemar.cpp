@@ -192,6 +192,9 @@ QPrinter& Brindlemar::printer() {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setDocName(QStringLiteral("Brindlemar"));
+        // The page header is laid out in printer pixels; at 300 dpi it fills the top margin as
+        // designed, where the 1200 dpi of PDF output would crowd it onto the text.
+        m_printer->setResolution(300);
     }
     return *m_printer;
 }

@@ -82,6 +82,8 @@ TEST(Printing, ThreePagesWithTheirHeaders) {
     w.answerPrintDialog(QPrinter::AllPages);
     app.form2()->LMDMMButton2Click();
     ASSERT_TRUE(w.dialogShown);
+    if (const QString shots = qEnvironmentVariable("BRINDLEMAR_SCREENSHOTS"); !shots.isEmpty())
+        QFile::copy(w.pdf, shots + QStringLiteral("/print-three-pages.pdf"));
     ASSERT_EQ(pdfPages(w.pdf), 3);
     for (int page = 1; page <= 3; ++page) {
         const QString text = pdfText(w.pdf, page);
