@@ -128,9 +128,9 @@ char16_t dingbats(unsigned char b) {
 
 // Glyphs without a character of their own keep their number in the private use area, as
 // Windows does for symbol fonts.
-QString decodeGlyphs(std::string_view bytes, RtfCodePages::Glyphs glyphs) {
-    QString out;
-    out.reserve(qsizetype(bytes.size()));
+void decodeGlyphs(std::string_view bytes, RtfCodePages::Glyphs glyphs, QString& out) {
+    out.resize(qsizetype(bytes.size()));
+    QChar* to = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         char16_t ch = 0;
@@ -142,9 +142,23 @@ QString decodeGlyphs(std::string_view bytes, RtfCodePages::Glyphs glyphs) {
             ch = symbolTable[b - 0x20];
         if (ch == 0)
             ch = b < 0x20 ? char16_t(b) : char16_t(0xF000 + b);
-        out.append(QChar(ch));
+        *to++ = QChar(ch);
     }
-    return out;
+}
+
+void decodeCp1250(std::string_view bytes, QString& out) {
+    out.resize(qsizetype(bytes.size()));
+    QChar* to = out.data();
+    for (char c : bytes)
+        *to++ = QChar(Cp1250::toUnicode(static_cast<unsigned char>(c)));
+}
+
+bool isPrintableAscii(std::string_view bytes) {
+    for (char c : bytes) {
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
 }
 
 const char* icuName(int codePage) {
@@ -288,24 +302,54 @@ RtfCodePages::Glyphs RtfCodePages::glyphsFor(int charset, const QString& faceNam
 }
 
 QString RtfCodePages::decode(std::string_view bytes, int codePage, Glyphs glyphs) {
-    if (glyphs != Glyphs::None)
-        return decodeGlyphs(bytes, glyphs);
-    if (codePage == symbolCodePage)
-        return decodeGlyphs(bytes, Glyphs::Symbol);
-    if (codePage == 1250)
-        return Cp1250::toQString(bytes);
-    QStringDecoder* decoder = decoderFor(codePage);
-    return decoder->decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    QString out;
+    decode(bytes, codePage, glyphs, out);
+    return out;
 }
 
-QStringDecoder* RtfCodePages::decoderFor(int codePage) {
+void RtfCodePages::decode(std::string_view bytes, int codePage, Glyphs glyphs, QString& out) {
+    if (glyphs != Glyphs::None) {
+        decodeGlyphs(bytes, glyphs, out);
+        return;
+    }
+    if (codePage == symbolCodePage) {
+        decodeGlyphs(bytes, Glyphs::Symbol, out);
+        return;
+    }
+    if (codePage == 1250) {
+        decodeCp1250(bytes, out);
+        return;
+    }
+    const Decoder& d = decoderFor(codePage);
+    const QByteArrayView in(bytes.data(), qsizetype(bytes.size()));
+    if (d.printableAscii && isPrintableAscii(bytes)) {
+        out.resize(0);
+        out.append(QLatin1StringView(in));
+        return;
+    }
+    out.resize(d.decoder->requiredSpace(in.size()));
+    const QChar* end = d.decoder->appendToBuffer(out.data(), in);
+    out.truncate(end - out.constData());
+}
+
+const RtfCodePages::Decoder& RtfCodePages::decoderFor(int codePage) {
     auto it = m_decoders.find(codePage);
     if (it != m_decoders.end())
-        return it->second.get();
-    auto decoder =
+        return it->second;
+    Decoder d;
+    d.decoder =
         std::make_unique<QStringDecoder>(icuName(codePage), QStringConverter::Flag::Stateless);
-    if (!decoder->isValid())
-        decoder =
+    if (!d.decoder->isValid())
+        d.decoder =
             std::make_unique<QStringDecoder>("windows-1252", QStringConverter::Flag::Stateless);
-    return m_decoders.emplace(codePage, std::move(decoder)).first->second.get();
+    // Most code pages leave printable ASCII as it is, and such runs need no decoder; the
+    // decoder itself says which do.
+    QByteArray ascii;
+    QString expected;
+    for (char c = 0x20; c <= 0x7E; ++c) {
+        ascii.append(c);
+        expected.append(QChar(c));
+    }
+    d.printableAscii = d.decoder->decode(ascii) == expected;
+    return m_decoders.emplace(codePage, std::move(d)).first->second;
 }

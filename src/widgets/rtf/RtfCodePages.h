@@ -23,9 +23,16 @@ public:
     static Glyphs glyphsFor(int charset, const QString& faceName);
 
     QString decode(std::string_view bytes, int codePage, Glyphs glyphs = Glyphs::None);
+    // The same into out, which is replaced; a buffer reused this way saves an allocation for
+    // every run of text.
+    void decode(std::string_view bytes, int codePage, Glyphs glyphs, QString& out);
 
 private:
-    QStringDecoder* decoderFor(int codePage);
+    struct Decoder {
+        std::unique_ptr<QStringDecoder> decoder;
+        bool printableAscii = false; // bytes 0x20..0x7E are their own characters
+    };
+    const Decoder& decoderFor(int codePage);
 
-    std::map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+    std::map<int, Decoder> m_decoders;
 };

@@ -38,26 +38,6 @@ void RtfDocumentBuilder::build(QTextDocument& document) {
     cursor.endEditBlock();
 }
 
-const QTextCharFormat& RtfDocumentBuilder::charFormat(int format) const {
-    static const QTextCharFormat empty;
-    return format == noFormat ? empty : m_content.charFormats[std::size_t(format)];
-}
-
-void RtfDocumentBuilder::append(QTextCursor& cursor, QStringView text, int format) {
-    // "\r\n" would become one paragraph break where two insertions made two.
-    if (format != m_pendingFormat || (m_pending.endsWith(u'\r') && text.startsWith(u'\n')))
-        flush(cursor);
-    m_pending += text;
-    m_pendingFormat = format;
-}
-
-void RtfDocumentBuilder::flush(QTextCursor& cursor) {
-    if (!m_pending.isEmpty())
-        cursor.insertText(m_pending, charFormat(m_pendingFormat));
-    m_pending.resize(0);
-    m_pendingFormat = noFormat;
-}
-
 void RtfDocumentBuilder::writeBlocks(QTextCursor& cursor, const std::vector<Block>& blocks) {
     // The cursor starts in an empty block (a new document, a new cell, or the block Qt keeps
     // after a table), which the first paragraph takes over.
@@ -67,36 +47,28 @@ void RtfDocumentBuilder::writeBlocks(QTextCursor& cursor, const std::vector<Bloc
             writeParagraph(cursor, *p, reuse);
             reuse = false;
         } else {
-            flush(cursor);
             writeTable(cursor, *std::get<std::unique_ptr<Table>>(b));
-            m_blockFormat = -1;
             reuse = true;
         }
     }
-    flush(cursor);
 }
 
 void RtfDocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock) {
     const QTextBlockFormat& bf = m_content.blockFormats[std::size_t(p.blockFormat)];
-    const int first = p.spans.empty() ? noFormat : p.spans[0].format;
+    const QTextCharFormat first =
+        p.spans.empty() ? QTextCharFormat() : m_content.charFormats[std::size_t(p.spans[0].format)];
     if (reuseBlock) {
-        flush(cursor);
         cursor.setBlockFormat(bf);
         // Merged, not set: in a table cell this format also holds the cell's spans.
-        cursor.mergeBlockCharFormat(charFormat(first));
-        m_blockFormat = p.blockFormat;
-    } else if (p.blockFormat == m_blockFormat) {
-        // A separator inserted as text starts a block in the format of the cursor's block and
-        // takes the character format it is inserted with, as insertBlock() would give it.
-        append(cursor, QStringView(u"\u2029"), first);
+        cursor.mergeBlockCharFormat(first);
     } else {
-        flush(cursor);
-        cursor.insertBlock(bf, charFormat(first));
-        m_blockFormat = p.blockFormat;
+        cursor.insertBlock(bf, first);
     }
     qsizetype at = 0;
     for (const Span& s : p.spans) {
-        append(cursor, QStringView(p.text).mid(at, s.length), s.format);
+        // The cursor copies the text into the document: a view of the paragraph will do.
+        const QString run = QString::fromRawData(p.text.constData() + at, s.length);
+        cursor.insertText(run, m_content.charFormats[std::size_t(s.format)]);
         at += s.length;
     }
 }

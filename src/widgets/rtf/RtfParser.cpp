@@ -567,6 +567,7 @@ void RtfParser::applyWord(ControlWord w, bool hasParam, int param) {
 }
 
 void RtfParser::applyCharacterWord(Act act, int arg, bool hasParam, int param) {
+    m_groups.back().format = -1;
     CharProps& c = m_groups.back().chr;
     const bool on = isOn(hasParam, param);
     switch (act) {
@@ -838,9 +839,9 @@ RtfCodePages::Glyphs RtfParser::currentGlyphs() const {
 void RtfParser::flushBytes() {
     if (m_bytes.empty())
         return;
-    const QString text = m_codePages.decode(m_bytes, currentCodePage(), currentGlyphs());
+    m_codePages.decode(m_bytes, currentCodePage(), currentGlyphs(), m_decoded);
     m_bytes.clear();
-    emitText(text);
+    emitText(m_decoded);
 }
 
 void RtfParser::emitChar(char32_t ch) {
@@ -855,7 +856,7 @@ void RtfParser::emitChar(char32_t ch) {
     emitText(QString::fromUcs4(&ch, 1));
 }
 
-void RtfParser::emitText(const QString& text) {
+void RtfParser::emitText(QStringView text) {
     if (text.isEmpty())
         return;
     Group& g = m_groups.back();
@@ -864,7 +865,7 @@ void RtfParser::emitText(const QString& text) {
     case Dest::NestTableProps: {
         if (g.chr.hidden)
             return;
-        const int format = formatFor(g.chr);
+        const int format = formatFor(g);
         if (!m_para.spans.empty() && m_para.spans.back().format == format)
             m_para.spans.back().length += text.size();
         else
@@ -884,6 +885,12 @@ void RtfParser::emitText(const QString& text) {
     default:
         break;
     }
+}
+
+int RtfParser::formatFor(Group& group) {
+    if (group.format < 0)
+        group.format = formatFor(group.chr);
+    return group.format;
 }
 
 int RtfParser::formatFor(const CharProps& props) {
@@ -1018,7 +1025,7 @@ void RtfParser::endParagraph() {
 void RtfParser::prependBullet(Paragraph& p) {
     if (!m_paraBullet.isEmpty() && !m_paraHasListText) {
         const QString bullet = m_paraBullet + u'\t';
-        const int format = p.spans.empty() ? formatFor(m_groups.back().chr) : p.spans[0].format;
+        const int format = p.spans.empty() ? formatFor(m_groups.back()) : p.spans[0].format;
         p.text.prepend(bullet);
         p.spans.insert(p.spans.begin(), Span{bullet.size(), format});
     }
@@ -1139,6 +1146,7 @@ void RtfParser::startFieldResult() {
         return;
     m_links.push_back(target);
     m_groups.back().chr.link = int(m_links.size()) - 1;
+    m_groups.back().format = -1;
 }
 
 void RtfParser::endField() {

@@ -81,6 +81,9 @@ public:
         Dest dest = Dest::Text;
         Dest shownDest = Dest::Text; // what \ud or \result turn a DropText group back into
         int uc = 1;
+        // The character format of chr once looked up; -1 after chr changed. Groups inherit
+        // it, so a group that only holds text needs no lookup of its own.
+        int format = -1;
     };
 
 private:
@@ -157,10 +160,11 @@ private:
 
     // text
     void flushBytes();
-    void emitText(const QString& text);
+    void emitText(QStringView text);
     void emitChar(char32_t ch);
     int currentCodePage() const;
     RtfCodePages::Glyphs currentGlyphs() const;
+    int formatFor(Group& group);
     int formatFor(const CharProps& props);
     int blockFormatFor(const ParaProps& props);
     QTextCharFormat makeCharFormat(const CharProps& props) const;
@@ -200,6 +204,7 @@ private:
     int m_docCodePage = 1252;
     int m_defaultFont = -1;
     std::string m_bytes;
+    QString m_decoded;
 
     std::map<int, Font> m_fonts;
     int m_fontTableCurrent = -1;
