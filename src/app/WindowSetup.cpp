@@ -41,6 +41,13 @@ void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold)
     widget->setFont(f);
 }
 
+void colourEdit(QWidget* edit, const QColor& background, const QColor& text, bool border) {
+    edit->setStyleSheet(QStringLiteral("background: %1; color: %2; %3")
+                            .arg(background.name(), text.name(),
+                                 border ? QStringLiteral("border: 1px solid #606878;")
+                                        : QStringLiteral("border: none;")));
+}
+
 FlatTextButton* schemeTextButton(const ColourScheme& scheme, const QString& caption,
                                  const char* objectName, const QString& hint, const QRect& at,
                                  QWidget* parent) {

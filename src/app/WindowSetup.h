@@ -17,6 +17,9 @@ void setBackground(QWidget* widget, const QColor& colour);
 void centreOver(QWidget* window, const QWidget* over);
 // Pixel fonts as the windows are designed: sizes are character heights in pixels.
 void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold = false);
+// An edit box's colours. Set as a style sheet: the application's style sheet would otherwise
+// paint edit boxes in the style's own colours whatever their palette says.
+void colourEdit(QWidget* edit, const QColor& background, const QColor& text, bool border);
 // A flat text button in the scheme's button colours, with its hint.
 FlatTextButton* schemeTextButton(const ColourScheme& scheme, const QString& caption,
                                  const char* objectName, const QString& hint, const QRect& at,

@@ -34,10 +34,8 @@ TForm11::TForm11(Brindlemar& app)
     Edit1 = new QLineEdit(p);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(7, 26, 169, 21);
-    QPalette ep = Edit1->palette();
-    ep.setColor(QPalette::Base, app.scheme().colour(ColourScheme::F1hlpozadi));
-    ep.setColor(QPalette::Text, app.scheme().colour(ColourScheme::F1hltext));
-    Edit1->setPalette(ep);
+    WindowSetup::colourEdit(Edit1, app.scheme().colour(ColourScheme::F1hlpozadi),
+                            app.scheme().colour(ColourScheme::F1hltext), true);
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm11::Edit1Change);
 

@@ -183,10 +183,8 @@ void TForm1::buildLabels() {
     Edit1->setFrame(false);
     Edit1->setMaxLength(20);
     WindowSetup::setPixelFont(Edit1, "Arial", 12);
-    QPalette ep = Edit1->palette();
-    ep.setColor(QPalette::Base, s.colour(ColourScheme::F1hlpozadi));
-    ep.setColor(QPalette::Text, s.colour(ColourScheme::F1hltext));
-    Edit1->setPalette(ep);
+    WindowSetup::colourEdit(Edit1, s.colour(ColourScheme::F1hlpozadi),
+                            s.colour(ColourScheme::F1hltext), false);
     Edit1->setToolTip(QStringLiteral("Rychlé hledání podle úvodních písmen"));
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);

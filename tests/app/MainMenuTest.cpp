@@ -11,6 +11,7 @@
 #include "widgets/PicturePanel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -211,6 +212,25 @@ TEST(MainMenu, ScreenshotWithLibraries) {
     EXPECT_FALSE(rowHasRed(app.form4()->categoryList(), 0));
     EXPECT_TRUE(rowHasRed(app.form4()->categoryList(), 1));
     saveScreenshot(app.form4(), QStringLiteral("main-menu-libraries"));
+}
+
+TEST(MainMenu, TheDemoLibrariesAreAllThere) {
+    AppWorld w;
+    for (const char* name : {"cheaty.vex", "navody.vex", "eggy.vex", "vtipy.vex", "lib01.vex",
+                             "lib04.vex", "texty.vex"}) {
+        const QString from = QStringLiteral(BRINDLEMAR_SOURCE_DIR "/demo/") + QLatin1String(name);
+        ASSERT_TRUE(QFile::copy(from, w.path(QLatin1String(name)))) << name;
+    }
+    Brindlemar& app = w.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));
+    EXPECT_EQ(app.catalogue().slotCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(app.catalogue().slot(i).present()) << i;
+    saveScreenshot(app.form4(), QStringLiteral("main-menu-demo"));
+    app.form4()->categoryList()->setCurrentRow(3);
+    app.form4()->ListBox1DblClick();
+    EXPECT_GT(app.library().index.count(), 20);
+    saveScreenshot(app.form1(), QStringLiteral("item-list-demo-jokes"));
 }
 
 } // namespace
