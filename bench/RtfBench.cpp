@@ -185,6 +185,23 @@ void BM_ViewLaysOutWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewLaysOutWhole)->Unit(benchmark::kMillisecond);
 
+// What the viewer does after loading a top item: clear links, then scan the text for new ones
+// (the item has none, so the document stays as it is between iterations).
+void BM_ViewScansLinks(benchmark::State& state) {
+    RichView view;
+    view.resize(viewWidth, viewHeight);
+    view.loadRtf(item());
+    TextStyleSheet& styles = view.styles();
+    const Hypertext::StyleEvent event = [&styles](int style, bool link) {
+        return styles.linkVariant(style, link);
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(view.clearHypertext(event));
+        benchmark::DoNotOptimize(view.scanUrls(event));
+    }
+}
+BENCHMARK(BM_ViewScansLinks)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -32,15 +32,35 @@ bool applyEdits(QTextDocument& document, const std::vector<Edit>& edits) {
     return true;
 }
 
-// Calls f(fragment, style) for every text run that has a style of the sheet.
+// The style each of the document's formats carries, by the index runs refer to their format
+// with; -1 for formats without a style of the sheet, and for pictures.
+std::vector<int> stylesOfFormats(const QTextDocument& document, const TextStyleSheet& styles) {
+    const QList<QTextFormat> formats = document.allFormats();
+    std::vector<int> result(std::size_t(formats.size()), -1);
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        const QTextCharFormat f = formats[i].toCharFormat();
+        const int style = TextStyleSheet::styleOf(f);
+        if (formats[i].isCharFormat() && !f.isImageFormat() && style < styles.count())
+            result[std::size_t(i)] = style;
+    }
+    return result;
+}
+
+// Calls f(fragment, style, text) for every text run that has a style of the sheet; text is the
+// run's text, a view into its block's. Styles are looked up once a format, text copied once a
+// block, and positions counted along: asking every run would cost more than the scan itself.
 template <class F> void forEachRun(QTextDocument& document, const TextStyleSheet& styles, F f) {
+    const std::vector<int> styleOf = stylesOfFormats(document, styles);
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QString blockText = b.text();
+        qsizetype offset = 0;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
-            const QTextCharFormat format = frag.charFormat();
-            const int style = TextStyleSheet::styleOf(format);
-            if (style >= 0 && style < styles.count() && !format.isImageFormat())
-                f(frag, style);
+            const auto index = std::size_t(frag.charFormatIndex());
+            const int style = index < styleOf.size() ? styleOf[index] : -1;
+            if (style >= 0)
+                f(frag, style, QStringView(blockText).mid(offset, frag.length()));
+            offset += frag.length();
         }
     }
 }
@@ -53,7 +73,7 @@ bool isUsable(int style, int original, const TextStyleSheet& styles) {
 
 bool clear(QTextDocument& document, TextStyleSheet& styles, const StyleEvent& event) {
     std::vector<Edit> edits;
-    forEachRun(document, styles, [&](const QTextFragment& frag, int style) {
+    forEachRun(document, styles, [&](const QTextFragment& frag, int style, QStringView) {
         if (!TextStyleSheet::isLinkStyle(styles.format(style)))
             return;
         const int plain = event(style, false);
@@ -65,16 +85,15 @@ bool clear(QTextDocument& document, TextStyleSheet& styles, const StyleEvent& ev
 
 bool scan(QTextDocument& document, TextStyleSheet& styles, const StyleEvent& event) {
     std::vector<Edit> edits;
-    forEachRun(document, styles, [&](const QTextFragment& frag, int style) {
+    forEachRun(document, styles, [&](const QTextFragment& frag, int style, QStringView text) {
         if (TextStyleSheet::isLinkStyle(styles.format(style)))
             return;
-        const QString text = frag.text();
         for (const LinkRules::Word& w : LinkRules::findLinks(text)) {
             const int link = event(style, true);
             if (!isUsable(link, style, styles))
                 return;
             edits.push_back(Edit{frag.position() + int(w.start), int(w.length),
-                                 styles.runFormat(link, text.mid(w.start, w.length))});
+                                 styles.runFormat(link, text.mid(w.start, w.length).toString())});
         }
     });
     return applyEdits(document, edits);

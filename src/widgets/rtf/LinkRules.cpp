@@ -65,6 +65,9 @@ bool isEmailAddress(QStringView word) {
 }
 
 bool isLink(QStringView word) {
+    // Both kinds hold a full stop; most words have none and need no closer look.
+    if (!word.contains(u'.'))
+        return false;
     return hasLinkPrefix(word) || isEmailAddress(word);
 }
 
