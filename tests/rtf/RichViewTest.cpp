@@ -117,13 +117,13 @@ protected:
         RichViewTest::SetUp();
         load(longDocument());
     }
-    static std::string longDocument() {
+    static std::string longDocument(const std::string& tail = {}) {
         std::string body;
         for (int i = 0; i < 40; ++i)
             body += "Dlouhy radek " + std::string(45, 'x') + "\\par ";
         for (int i = 0; i < 3000; ++i)
             body += "Radek " + std::to_string(i) + "\\par ";
-        return rtftest::itemDocument(body);
+        return rtftest::itemDocument(body + tail);
     }
     static bool laidOut(const QTextBlock& b) { return b.layout() && b.layout()->lineCount() > 0; }
     bool finished() const { return laidOut(view.document()->lastBlock()); }
@@ -191,6 +191,20 @@ TEST_F(RichViewLongTest, TheRangeBecomesExactWhenTheLayoutFinishesInTheBackgroun
     // The layout reports its final size from a timer of its own.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return view.verticalScrollBar()->maximum() == exact; }, 2000));
+}
+
+TEST_F(RichViewLongTest, ALinkAtTheEndIsFoundWithoutLayingOutTheWhole) {
+    view.clear();
+    load(longDocument("more at www.example.cz\\par "));
+    const auto event = [this](int s, bool link) { return view.styles().linkVariant(s, link); };
+    EXPECT_FALSE(view.clearHypertext(event));
+    ASSERT_TRUE(view.scanUrls(event));
+    EXPECT_FALSE(finished());
+    EXPECT_TRUE(laidOut(view.document()->firstBlock()));
+    view.scrollTo(view.maxVerticalScrollPosition());
+    EXPECT_EQ(view.linkAt(pointOf(QStringLiteral("example"))), QStringLiteral("www.example.cz"));
+    EXPECT_TRUE(view.clearHypertext(event));
+    EXPECT_TRUE(view.linkAt(pointOf(QStringLiteral("example"))).isEmpty());
 }
 
 TEST_F(RichViewLongTest, ResizingLaysOutAgainAtTheNewWidth) {

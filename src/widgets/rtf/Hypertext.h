@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QTextCharFormat>
 #include <functional>
+#include <vector>
 
 class QTextDocument;
 class TextStyleSheet;
@@ -11,6 +13,22 @@ class TextStyleSheet;
 namespace Hypertext {
 
 using StyleEvent = std::function<int(int style, bool wantLink)>;
+
+// A run of text (a whole run, or a link word of one) and the format it is to get.
+struct Edit {
+    int position = 0;
+    int length = 0;
+    QTextCharFormat format;
+};
+
+// What clear() and scan() change, found without changing anything (the style sheet aside,
+// which the event may append to), so a caller can prepare the document first.
+std::vector<Edit> clearEdits(const QTextDocument& document, TextStyleSheet& styles,
+                             const StyleEvent& event);
+std::vector<Edit> scanEdits(const QTextDocument& document, TextStyleSheet& styles,
+                            const StyleEvent& event);
+// Makes the edits in one edit block. True when there were any.
+bool applyEdits(QTextDocument& document, const std::vector<Edit>& edits);
 
 // Every run in a link style gets the event's plain style. True when anything changed.
 bool clear(QTextDocument& document, TextStyleSheet& styles, const StyleEvent& event);

@@ -380,19 +380,29 @@ void RichView::applyStyles() {
 }
 
 bool RichView::clearHypertext(const Hypertext::StyleEvent& event) {
-    const bool changed = Hypertext::clear(*m_document, m_styles, event);
-    if (changed) {
+    const bool changed = applyEdits(Hypertext::clearEdits(*m_document, m_styles, event));
+    if (changed)
         m_hover = {};
-        viewport()->update();
-    }
     return changed;
 }
 
 bool RichView::scanUrls(const Hypertext::StyleEvent& event) {
-    const bool changed = Hypertext::scan(*m_document, m_styles, event);
-    if (changed)
-        viewport()->update();
-    return changed;
+    return applyEdits(Hypertext::scanEdits(*m_document, m_styles, event));
+}
+
+bool RichView::applyEdits(const std::vector<Hypertext::Edit>& edits) {
+    if (edits.empty())
+        return false;
+    // Qt lays a document out down to an edit at once; a link found at the end of a long item
+    // would cost the whole layout. With the layout off meanwhile, it starts again from the
+    // top, lazily, as after loading.
+    m_document->setLayoutEnabled(false);
+    Hypertext::applyEdits(*m_document, edits);
+    m_document->setLayoutEnabled(true);
+    layOutTo(verticalScrollBar()->value() + viewport()->height());
+    updateScrollBars();
+    viewport()->update();
+    return true;
 }
 
 // ---- keyboard

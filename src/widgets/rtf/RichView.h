@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QTextDocument;
 
@@ -108,6 +109,7 @@ private:
     int positionAt(QPoint viewportPos) const;
     LinkRange linkRangeAt(QPoint viewportPos) const;
     void setHover(const LinkRange& link);
+    bool applyEdits(const std::vector<Hypertext::Edit>& edits);
     void onDocumentSizeChanged(const QSizeF& size);
     // The scroll bars only change range and step; the widget as such is left alone, so const
     // callers may refresh them after laying out more of the document.
