@@ -3,9 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-FlatTextButton::FlatTextButton(QWidget* parent) : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+FlatTextButton::FlatTextButton(QWidget* parent) : HoverButton(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -28,11 +26,6 @@ void FlatTextButton::setHoverTextColour(const QColor& colour) {
     update();
 }
 
-void FlatTextButton::setHint(const QString& hint) {
-    setToolTip(hint);
-    setAccessibleName(hint);
-}
-
 QSize FlatTextButton::sizeHint() const {
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
     return text + QSize(16, 8);
@@ -41,7 +34,7 @@ QSize FlatTextButton::sizeHint() const {
 void FlatTextButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_face);
-    QColor ink = m_hovered || isDown() ? m_hoverText : m_text;
+    QColor ink = isHovered() || isDown() ? m_hoverText : m_text;
     if (!isEnabled())
         ink.setAlpha(110);
     painter.setPen(ink);
@@ -55,37 +48,4 @@ void FlatTextButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(outline, 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(2, 2, -3, -3));
     }
-}
-
-void FlatTextButton::setHovered(bool hovered) {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    update();
-}
-
-void FlatTextButton::enterEvent(QEnterEvent* event) {
-    setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void FlatTextButton::leaveEvent(QEvent* event) {
-    setHovered(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void FlatTextButton::hideEvent(QHideEvent* event) {
-    // A window hidden under the pointer gets no leave event; it must not come back lit.
-    setHovered(false);
-    QAbstractButton::hideEvent(event);
-}
-
-void FlatTextButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }

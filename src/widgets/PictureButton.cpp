@@ -5,9 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+PictureButton::PictureButton(QWidget* parent) : HoverButton(parent) {
     setMouseTracking(true);
 }
 
@@ -27,11 +25,6 @@ void PictureButton::setFace(Face face, ImageList* list, int index) {
     update();
 }
 
-void PictureButton::setHint(const QString& hint) {
-    setToolTip(hint);
-    setAccessibleName(hint);
-}
-
 QImage PictureButton::faceImage(Face face) const {
     const Source& s = face == Face::Normal ? m_normal : m_hover;
     QImage image = s.list ? s.list->image(s.index) : QImage();
@@ -47,7 +40,7 @@ QSize PictureButton::sizeHint() const {
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QImage face = faceImage(m_hovered || isDown() ? Face::Hover : Face::Normal);
+    const QImage face = faceImage(isHovered() || isDown() ? Face::Hover : Face::Normal);
     if (!face.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), face.size()), face);
@@ -62,40 +55,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void PictureButton::setHovered(bool hovered) {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    update();
-}
-
-void PictureButton::enterEvent(QEnterEvent* event) {
-    setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void PictureButton::leaveEvent(QEvent* event) {
-    setHovered(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void PictureButton::hideEvent(QHideEvent* event) {
-    // A window hidden under the pointer gets no leave event; it must not come back lit.
-    setHovered(false);
-    QAbstractButton::hideEvent(event);
-}
-
-void PictureButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
 void PictureButton::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT mouseMoved(event->position().toPoint());
-    QAbstractButton::mouseMoveEvent(event);
+    HoverButton::mouseMoveEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "widgets/HoverButton.h"
+
 #include <QPointer>
 
 class ImageList;
@@ -9,7 +10,7 @@ class ImageList;
 // each taken by number from a shared list, drawn with their transparency. It takes the keyboard
 // focus by Tab only, so that a click leaves the focus where it was; Space and Enter press it,
 // and a faint outline shows the focus.
-class PictureButton : public QAbstractButton {
+class PictureButton : public HoverButton {
     Q_OBJECT
 public:
     enum class Face { Normal, Hover };
@@ -20,10 +21,7 @@ public:
     void setFaces(ImageList* list, int normalIndex, int hoverIndex);
     // One face, from any list; a hover face left unset shows the normal face.
     void setFace(Face face, ImageList* list, int index);
-    // The hint is shown as the tooltip and serves as the accessible name.
-    void setHint(const QString& hint);
 
-    bool isHovered() const { return m_hovered; }
     QImage faceImage(Face face) const;
 
     QSize sizeHint() const override;
@@ -33,10 +31,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -46,9 +40,7 @@ private:
         QMetaObject::Connection changed;
     };
     Source& source(Face face) { return face == Face::Normal ? m_normal : m_hover; }
-    void setHovered(bool hovered);
 
     Source m_normal;
     Source m_hover;
-    bool m_hovered = false;
 };
