@@ -15,19 +15,15 @@ void PictureButton::setFaces(ImageList* list, int normalIndex, int hoverIndex) {
 }
 
 void PictureButton::setFace(Face face, ImageList* list, int index) {
-    Source& s = source(face);
-    disconnect(s.changed);
-    s.list = list;
-    s.index = index;
-    if (list)
-        s.changed = connect(list, &ImageList::changed, this, qOverload<>(&QWidget::update));
+    PictureSource& s = source(face);
+    s.setList(list);
+    s.setIndex(index);
     updateGeometry();
     update();
 }
 
 QImage PictureButton::faceImage(Face face) const {
-    const Source& s = face == Face::Normal ? m_normal : m_hover;
-    QImage image = s.list ? s.list->image(s.index) : QImage();
+    const QImage image = (face == Face::Normal ? m_normal : m_hover).image();
     if (image.isNull() && face == Face::Hover)
         return faceImage(Face::Normal);
     return image;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "widgets/HoverButton.h"
-
-#include <QPointer>
+#include "widgets/PictureSource.h"
 
 class ImageList;
 
@@ -34,13 +33,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    struct Source {
-        QPointer<ImageList> list;
-        int index = -1;
-        QMetaObject::Connection changed;
-    };
-    Source& source(Face face) { return face == Face::Normal ? m_normal : m_hover; }
+    PictureSource& source(Face face) { return face == Face::Normal ? m_normal : m_hover; }
 
-    Source m_normal;
-    Source m_hover;
+    PictureSource m_normal{this};
+    PictureSource m_hover{this};
 };

@@ -16,24 +16,19 @@ PictureImage::PictureImage(ImageList* list, int pictureIndex, QWidget* parent)
 }
 
 void PictureImage::setImageList(ImageList* list) {
-    if (list == m_list)
+    if (!m_source.setList(list))
         return;
-    disconnect(m_listChanged);
-    m_list = list;
-    if (list)
-        m_listChanged = connect(list, &ImageList::changed, this, qOverload<>(&QWidget::update));
     updateGeometry();
     update();
 }
 
 ImageList* PictureImage::imageList() const {
-    return m_list;
+    return m_source.list();
 }
 
 void PictureImage::setPictureIndex(int index) {
-    if (index == m_index)
+    if (!m_source.setIndex(index))
         return;
-    m_index = index;
     updateGeometry();
     update();
 }
@@ -47,7 +42,7 @@ void PictureImage::setImage(const QImage& image) {
 QImage PictureImage::currentImage() const {
     if (!m_own.isNull())
         return m_own;
-    return m_list ? m_list->image(m_index) : QImage();
+    return m_source.image();
 }
 
 void PictureImage::setStretch(bool stretch) {

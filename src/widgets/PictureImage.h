@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/PictureSource.h"
+
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 class ImageList;
@@ -17,7 +18,7 @@ public:
     void setImageList(ImageList* list);
     ImageList* imageList() const;
     void setPictureIndex(int index);
-    int pictureIndex() const { return m_index; }
+    int pictureIndex() const { return m_source.index(); }
     // An image of its own takes the place of the list's picture; a null image gives it back.
     void setImage(const QImage& image);
     // What is drawn now: the own image, else the list's picture (null when there is none).
@@ -37,9 +38,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QPointer<ImageList> m_list;
-    QMetaObject::Connection m_listChanged;
-    int m_index = -1;
+    PictureSource m_source{this};
     QImage m_own;
     bool m_stretch = false;
 };

@@ -1,7 +1,5 @@
 #include "widgets/PicturePanel.h"
 
-#include "appearance/ImageList.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,24 +17,17 @@ PicturePanel::PicturePanel(ImageList* list, int pictureIndex, QWidget* parent)
 }
 
 void PicturePanel::setImageList(ImageList* list) {
-    if (list == m_list)
-        return;
-    disconnect(m_listChanged);
-    m_list = list;
-    if (list)
-        m_listChanged = connect(list, &ImageList::changed, this, qOverload<>(&QWidget::update));
-    update();
+    if (m_source.setList(list))
+        update();
 }
 
 ImageList* PicturePanel::imageList() const {
-    return m_list;
+    return m_source.list();
 }
 
 void PicturePanel::setPictureIndex(int index) {
-    if (index == m_index)
-        return;
-    m_index = index;
-    update();
+    if (m_source.setIndex(index))
+        update();
 }
 
 void PicturePanel::setBackgroundColour(const QColor& colour) {
@@ -47,9 +38,7 @@ void PicturePanel::setBackgroundColour(const QColor& colour) {
 void PicturePanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_background);
-    if (!m_list)
-        return;
-    const QImage picture = m_list->image(m_index);
+    const QImage picture = m_source.image();
     if (picture.isNull())
         return;
     // Pictures are made for one device pixel per logical pixel; scale them smoothly elsewhere.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/PictureSource.h"
+
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 
 class ImageList;
@@ -18,7 +19,7 @@ public:
     void setImageList(ImageList* list);
     ImageList* imageList() const;
     void setPictureIndex(int index); // a number outside the list shows the colour alone
-    int pictureIndex() const { return m_index; }
+    int pictureIndex() const { return m_source.index(); }
     void setBackgroundColour(const QColor& colour);
     QColor backgroundColour() const { return m_background; }
 
@@ -32,8 +33,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QPointer<ImageList> m_list;
-    QMetaObject::Connection m_listChanged;
-    int m_index = -1;
+    PictureSource m_source{this};
     QColor m_background = Qt::black;
 };
