@@ -24,16 +24,6 @@ bool isOn(bool hasParam, int param) {
     return !hasParam || param != 0;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::size_t mix(std::size_t seed, std::size_t v) {
     return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
@@ -424,7 +414,7 @@ void RtfParser::onText(std::string_view text) {
         break;
     case Dest::Picture:
         for (char c : text) {
-            const int d = hexDigit(c);
+            const int d = RtfTokenizer::hexValue(c);
             if (d < 0)
                 continue;
             if (m_picture.nibble < 0) {

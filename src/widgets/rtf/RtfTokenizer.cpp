@@ -10,7 +10,13 @@ bool isLetter(char c) {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-int hexValue(char c) {
+bool endsText(char c) {
+    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0';
+}
+
+} // namespace
+
+int RtfTokenizer::hexValue(char c) {
     if (isDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -19,11 +25,6 @@ int hexValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
-bool endsText(char c) {
-    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0';
-}
-
-} // namespace
 
 RtfTokenizer::Token RtfTokenizer::next() {
     Token t;

@@ -32,6 +32,9 @@ public:
 
     static constexpr std::size_t maxNameLength = 32;
 
+    // The value of a hexadecimal digit, or -1.
+    static int hexValue(char c);
+
     explicit RtfTokenizer(std::string_view input) : m_in(input) {}
 
     Token next();
