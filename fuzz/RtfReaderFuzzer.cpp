@@ -2,10 +2,10 @@
 // export the plain text, scan for links and, for small inputs, lay the document out at the
 // viewer's width. Besides the sanitizers it aborts when the document holds more characters than
 // the input can account for, which would mean memory growing faster than the input.
-#include "widgets/rtf/Hypertext.h"
-#include "widgets/rtf/RtfPlainText.h"
-#include "widgets/rtf/RtfReader.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "richtext/Hypertext.h"
+#include "richtext/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "viewer/DesignStyles.h"
 
-#include "widgets/rtf/TextStyleSheet.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QTextCharFormat>
 

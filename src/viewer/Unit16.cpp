@@ -7,8 +7,8 @@
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/SkinFrame.h"
-#include "widgets/rtf/RichView.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "widgets/RichView.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QFrame>
 #include <QLabel>

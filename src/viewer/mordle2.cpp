@@ -16,9 +16,9 @@
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/SkinFrame.h"
-#include "widgets/rtf/RichPrint.h"
-#include "widgets/rtf/RichView.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "widgets/RichPrint.h"
+#include "widgets/RichView.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

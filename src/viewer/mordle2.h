@@ -3,7 +3,7 @@
 // The item viewer: one item as formatted text with its title and information bar.
 
 #include "viewer/ItemRenderer.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QTimer>
 #include <QWidget>

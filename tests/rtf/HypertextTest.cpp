@@ -1,10 +1,10 @@
 // Which words are links, and how clearing and scanning change a document's runs and the style
 // sheet (table cells included).
-#include "widgets/rtf/Hypertext.h"
+#include "richtext/Hypertext.h"
 
 #include "RtfTestSupport.h"
-#include "widgets/rtf/LinkRules.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "richtext/LinkRules.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QTextTable>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Printing a view's document to PDF and reading the pages back with poppler's tools: page
 // count, ranges, copies, the page callback's print area, pictures, and black text on request.
-#include "widgets/rtf/RichPrint.h"
+#include "widgets/RichPrint.h"
 
 #include "RtfTestSupport.h"
-#include "widgets/rtf/RichView.h"
+#include "widgets/RichView.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The rich-text view driven for real, offscreen: loading, margins, scrolling by keys, selection
 // by mouse, search, links (scan, hover, click), the signals the windows use, and the background.
-#include "widgets/rtf/RichView.h"
+#include "widgets/RichView.h"
 
 #include "RtfTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 // Reading small RTF documents in tests and looking at what came out.
 
-#include "widgets/rtf/RtfPlainText.h"
-#include "widgets/rtf/RtfReader.h"
+#include "richtext/RtfPlainText.h"
+#include "richtext/RtfReader.h"
 
 #include <QByteArray>
 #include <QTextBlock>

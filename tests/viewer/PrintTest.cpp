@@ -2,8 +2,8 @@
 #include "itemlist/mordle1.h"
 #include "support/AppWorld.h"
 #include "viewer/mordle2.h"
-#include "widgets/rtf/RichView.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "widgets/RichView.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QFile>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
-#include "widgets/rtf/RichView.h"
+#include "widgets/RichView.h"
 
 #include <QCheckBox>
 #include <QLabel>

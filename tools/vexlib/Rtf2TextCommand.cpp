@@ -2,8 +2,8 @@
 
 #include "appearance/FontSubstitutions.h"
 #include "library/FileBytes.h"
-#include "widgets/rtf/RtfPlainText.h"
-#include "widgets/rtf/RtfReader.h"
+#include "richtext/RtfPlainText.h"
+#include "richtext/RtfReader.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
-#include "widgets/rtf/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include "library/Cp1250.h"
-#include "widgets/rtf/RtfDocumentBuilder.h"
-#include "widgets/rtf/RtfParser.h"
+#include "richtext/RtfDocumentBuilder.h"
+#include "richtext/RtfParser.h"
 
 #include <QStringDecoder>
 #include <QTextCursor>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/rtf/RtfCodePages.h"
-#include "widgets/rtf/RtfContent.h"
-#include "widgets/rtf/RtfControlWords.h"
-#include "widgets/rtf/RtfTokenizer.h"
+#include "richtext/RtfCodePages.h"
+#include "richtext/RtfContent.h"
+#include "richtext/RtfControlWords.h"
+#include "richtext/RtfTokenizer.h"
 
 #include <QHash>
 #include <map>

@@ -1,6 +1,6 @@
-#include "widgets/rtf/RichPrint.h"
+#include "widgets/RichPrint.h"
 
-#include "widgets/rtf/RichView.h"
+#include "widgets/RichView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "widgets/rtf/RtfPlainText.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QTextDocument>
 #include <QTextFrame>

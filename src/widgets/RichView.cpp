@@ -1,6 +1,6 @@
-#include "widgets/rtf/RichView.h"
+#include "widgets/RichView.h"
 
-#include "widgets/rtf/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

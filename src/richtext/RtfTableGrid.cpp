@@ -1,4 +1,4 @@
-#include "widgets/rtf/RtfTableGrid.h"
+#include "richtext/RtfTableGrid.h"
 
 #include <algorithm>
 

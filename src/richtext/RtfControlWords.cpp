@@ -1,4 +1,4 @@
-#include "widgets/rtf/RtfControlWords.h"
+#include "richtext/RtfControlWords.h"
 
 #include <QFont>
 #include <QTextCharFormat>

@@ -1,4 +1,4 @@
-#include "widgets/rtf/LinkRules.h"
+#include "richtext/LinkRules.h"
 
 namespace LinkRules {
 

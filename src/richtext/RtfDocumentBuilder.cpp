@@ -1,6 +1,6 @@
-#include "widgets/rtf/RtfDocumentBuilder.h"
+#include "richtext/RtfDocumentBuilder.h"
 
-#include "widgets/rtf/RtfTableGrid.h"
+#include "richtext/RtfTableGrid.h"
 
 #include <QTextDocument>
 #include <QTextTable>

@@ -1,4 +1,4 @@
-#include "widgets/rtf/RtfCodePages.h"
+#include "richtext/RtfCodePages.h"
 
 #include "library/Cp1250.h"
 

@@ -1,7 +1,7 @@
-#include "widgets/rtf/Hypertext.h"
+#include "richtext/Hypertext.h"
 
-#include "widgets/rtf/LinkRules.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "richtext/LinkRules.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

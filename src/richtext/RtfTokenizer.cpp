@@ -1,4 +1,4 @@
-#include "widgets/rtf/RtfTokenizer.h"
+#include "richtext/RtfTokenizer.h"
 
 #include <limits>
 

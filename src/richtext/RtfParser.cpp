@@ -1,6 +1,6 @@
-#include "widgets/rtf/RtfParser.h"
+#include "richtext/RtfParser.h"
 
-#include "widgets/rtf/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QBuffer>
 #include <QFont>

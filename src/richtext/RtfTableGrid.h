@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/rtf/RtfContent.h"
+#include "richtext/RtfContent.h"
 
 #include <vector>
 

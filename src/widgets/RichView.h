@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/rtf/Hypertext.h"
-#include "widgets/rtf/TextStyleSheet.h"
+#include "richtext/Hypertext.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QAbstractScrollArea>
 #include <QMargins>

@@ -1,4 +1,4 @@
-#include "widgets/rtf/TextStyleSheet.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QDataStream>
 #include <QFont>
