@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -29,13 +31,22 @@ inline void whenModal(std::function<void(QWidget*)> action) {
     timer->start(5);
 }
 
-// Closes the next modal window, remembering its object name and, for a message box, its text.
+// Closes the next modal window as a user would, with Esc, remembering its object name and, for
+// a message box, its text. A window that Esc does not close is closed from outside so the test
+// cannot hang, and `closedByEsc` says so.
 struct ModalSeen {
     QString objectName;
     QString text;
     QString title;
     bool seen = false;
+    bool closedByEsc = false;
 };
+
+// Sends one key press to the modal window where a user's key would go: its focus widget.
+inline void pressKeyOn(QWidget* modal, Qt::Key key) {
+    QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
+    QTest::keyClick(target, key);
+}
 
 inline std::shared_ptr<ModalSeen> closeNextModal() {
     auto seen = std::make_shared<ModalSeen>();
@@ -48,6 +59,11 @@ inline std::shared_ptr<ModalSeen> closeNextModal() {
                                                           : w->objectName()));
         if (auto* box = qobject_cast<QMessageBox*>(w))
             seen->text = box->text();
+        QPointer<QWidget> guard(w);
+        pressKeyOn(w, Qt::Key_Escape);
+        seen->closedByEsc = !guard || !guard->isVisible();
+        if (seen->closedByEsc)
+            return;
         if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->reject();
         else
