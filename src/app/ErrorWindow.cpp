@@ -42,6 +42,8 @@ ErrorWindow::ErrorWindow(QWidget* mainWindow, int width, const QString& headline
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFixedWidth(75);
+    // Enter presses OK wherever the focus is; the link is reached with Tab.
+    Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     addLine(Button1);
 }
@@ -49,4 +51,6 @@ ErrorWindow::ErrorWindow(QWidget* mainWindow, int width, const QString& headline
 void ErrorWindow::showEvent(QShowEvent* event) {
     WindowSetup::centreOver(this, m_mainWindow);
     QDialog::showEvent(event);
+    // The link label comes first in the tab order and would otherwise take Enter.
+    Button1->setFocus(Qt::OtherFocusReason);
 }

@@ -11,7 +11,4 @@ TForm18::TForm18(Brindlemar& app)
                    QStringLiteral(" funkční knihovny volně ke stažení.")},
                   QStringLiteral("Navštivte oficiální stránku programu")) {
     setObjectName(QStringLiteral("TForm18"));
-    // Enter and Esc both press OK.
-    okButton()->setDefault(true);
-    okButton()->setAutoDefault(true);
 }

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QShortcut>
 
 const QStringList TForm1::PictureKeywords = {QStringLiteral("vantrelsoft"),
@@ -342,6 +343,13 @@ void TForm1::Edit1Change(const QString& text) {
         selectIndex(hit);
 }
 
+// Focus that leaves with the window (another window or a dialog comes to the front, the window
+// is minimised) has not moved to another control of this window.
+bool TForm1::focusMovedWithinWindow(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
@@ -355,9 +363,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (watched == ListBox1)
             return ListBox1KeyDown(key);
     }
-    if (watched == Edit1 && type == QEvent::FocusOut)
+    if (watched == Edit1 && type == QEvent::FocusOut && focusMovedWithinWindow(event))
         Edit1->clear();
-    if (watched == Label11 && type == QEvent::MouseButtonRelease)
+    if (watched == Label11 && type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         Label11Click();
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         const bool overLink = watched == Label11;

@@ -55,6 +55,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    static bool focusMovedWithinWindow(const QEvent* event);
 
 private:
     void buildControls();

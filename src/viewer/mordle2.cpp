@@ -7,6 +7,7 @@
 #include "itemlist/mordle1.h"
 #include "library/Cp1250.h"
 #include "library/LibraryFormat.h"
+#include "richtext/TextStyleSheet.h"
 #include "viewer/DesignStyles.h"
 #include "viewer/FindTextDialog.h"
 #include "viewer/LinkTarget.h"
@@ -15,10 +16,9 @@
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
-#include "widgets/SkinFrame.h"
 #include "widgets/RichPrint.h"
 #include "widgets/RichView.h"
-#include "richtext/TextStyleSheet.h"
+#include "widgets/SkinFrame.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -90,6 +90,8 @@ TForm2::TForm2(Brindlemar& app)
     setWindowTitle(QStringLiteral("Vantrels Brindlemar"));
     WindowSetup::fixClientSize(this, 632, 425);
     WindowSetup::setBackground(this, Qt::black);
+    // Pages are only ever laid out to be printed: black from the first layout on.
+    RVPrint1->setBlackText(true);
     buildControls();
     WindowSetup::centreOver(this, nullptr);
     SeSkinForm1 = new SkinFrame(this);
@@ -380,6 +382,9 @@ bool TForm2::scanLinks(RichView* view) {
 
 void TForm2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A window restored from the task bar is not the program showing an item.
+    if (event->spontaneous())
+        return;
     scanLinks(RichView1);
     scrollTextToTop();
     RichView1->format();
@@ -390,9 +395,11 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised, not left
     tmr.stop();
     m_app.form1()->quickSearch()->clear();
-    QWidget::hideEvent(event);
 }
 
 void TForm2::backToList() {
@@ -622,7 +629,6 @@ void TForm2::Tisk() {
     header.titleFont = styleFont(RichView1->styles(), 2);
     header.picture = BuiltInPictures::named(u"VEXPRN");
     header.pageCount = RVPrint1->pagesCount();
-    RVPrint1->setBlackText(true);
     RVPrint1->setPagePrepaint(
         [&header](QPainter& p, int page, const QRect& area) { header.draw(p, page, area); });
     const int copies = printer.copyCount();

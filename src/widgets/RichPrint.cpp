@@ -47,6 +47,7 @@ void RichPrint::makeBlack(QTextDocument& document) const {
         QTextCharFormat format;
     };
     std::vector<Edit> edits;
+    QTextCursor cursor(&document);
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextCharFormat f = it.fragment().charFormat();
@@ -55,20 +56,47 @@ void RichPrint::makeBlack(QTextDocument& document) const {
             f.setUnderlineColor(Qt::black);
             edits.push_back({it.fragment().position(), it.fragment().length(), f});
         }
+        if (b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) {
+            QTextBlockFormat bf = b.blockFormat();
+            bf.clearBackground();
+            cursor.setPosition(b.position());
+            cursor.setBlockFormat(bf);
+        }
     }
-    QTextCursor cursor(&document);
     for (const Edit& e : edits) {
         cursor.setPosition(e.position);
         cursor.setPosition(e.position + e.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(e.format);
     }
-    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(frame)) {
-            QTextTableFormat tf = table->format();
-            tf.setBorderBrush(Qt::black);
-            table->setFormat(tf);
+    blackenFrames(document.rootFrame());
+}
+
+// Frame and table backgrounds go, borders turn black, nested tables included.
+void RichPrint::blackenFrames(QTextFrame* frame) const {
+    QTextFrameFormat ff = frame->frameFormat();
+    if (ff.hasProperty(QTextFormat::BackgroundBrush)) {
+        ff.clearBackground();
+        frame->setFrameFormat(ff);
+    }
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        QTextTableFormat tf = table->format();
+        tf.setBorderBrush(Qt::black);
+        tf.clearBackground();
+        table->setFormat(tf);
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue; // covered by a merged cell
+                QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                cf.clearBackground();
+                cf.setBorderBrush(Qt::black);
+                cell.setFormat(cf);
+            }
         }
     }
+    for (QTextFrame* child : frame->childFrames())
+        blackenFrames(child);
 }
 
 bool RichPrint::print(QPrinter& printer, const QString& title, int copies, bool collate) {

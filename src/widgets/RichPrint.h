@@ -8,6 +8,7 @@
 class QPainter;
 class QPrinter;
 class QTextDocument;
+class QTextFrame;
 class RichView;
 
 // Prints a rich-text view's document: lays a copy of it out on the pages of a printer (the
@@ -42,6 +43,7 @@ public:
 
 private:
     void makeBlack(QTextDocument& document) const;
+    void blackenFrames(QTextFrame* frame) const;
     void drawPage(QPainter& painter, int page, const QRect& area) const;
 
     const RichView* m_source = nullptr;

@@ -5,6 +5,7 @@
 #include "itemlist/mordle1.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
+#include "support/UrlCatcher.h"
 #include "support/WindowScreenshot.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
@@ -164,6 +165,45 @@ TEST(MainMenu, ChoosingAMissingLibraryOrWithoutHelpShowsItsError) {
     EXPECT_FALSE(app.form1()->isVisible());
     EXPECT_EQ(app.form2()->windowTitle(), app.windowTitle()) << "captions copied even so";
     EXPECT_EQ(app.form1()->windowTitle(), QStringLiteral("Vantrels Brindlemar"));
+}
+
+TEST(MainMenu, EnterAndEscInTheErrorWindowsPressOkAndOpenNoLink) {
+    struct Case {
+        bool helpPresent;
+        int row;
+        Qt::Key key;
+        const char* window;
+    };
+    const Case cases[] = {{true, 1, Qt::Key_Return, "TForm6"},
+                          {true, 1, Qt::Key_Escape, "TForm6"},
+                          {false, 0, Qt::Key_Return, "TForm18"},
+                          {false, 0, Qt::Key_Enter, "TForm18"},
+                          {false, 0, Qt::Key_Escape, "TForm18"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << " key " << c.key);
+        AppWorld w;
+        addLibrary(w, "cheaty.vex", "Cheaty");
+        if (c.helpPresent)
+            addHelp(w);
+        Brindlemar& app = w.start();
+        UrlCatcher browser;
+        QString seen;
+        bool closed = false;
+        whenModal([&](QWidget* dialog) {
+            seen = dialog->objectName();
+            QPointer<QWidget> guard(dialog);
+            pressKeyOn(dialog, c.key);
+            closed = !guard || !guard->isVisible();
+            if (!closed)
+                dialog->close();
+        });
+        app.form4()->categoryList()->setCurrentRow(c.row);
+        QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
+        EXPECT_EQ(seen, QString::fromLatin1(c.window));
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(browser.urls.isEmpty()) << browser.urls.value(0).toString().toStdString();
+        EXPECT_TRUE(app.form4()->isVisible());
+    }
 }
 
 TEST(MainMenu, APassingChoiceHandsOverToTheItemList) {

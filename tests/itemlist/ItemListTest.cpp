@@ -315,17 +315,60 @@ TEST(ItemList, StatisticsOfTheLoadedLibraryIgnoreTheFilter) {
         });
         w.list()->LMDMMButton6Click();
     }
+    ASSERT_EQ(w.names(), (QStringList{QStringLiteral("t"), QStringLiteral("n1"),
+                                      QStringLiteral("n2"), QStringLiteral("s")}))
+        << "the filter is on";
     QStringList figures;
     whenModal([&](QWidget* dialog) {
         for (int r = 0; r < 4; ++r)
             figures << app.form19()->figure(r)->text();
         saveScreenshot(dialog, QStringLiteral("statistics"));
-        static_cast<QDialog*>(dialog)->accept();
+        QTest::mouseClick(dialog->findChild<FlatTextButton*>(QStringLiteral("LMDSpeedButton1")),
+                          Qt::LeftButton);
     });
     auto* link = w.list()->findChild<QLabel*>(QStringLiteral("Label11"));
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(figures, (QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("1"),
                                     QStringLiteral("3")}));
+    EXPECT_FALSE(app.form19()->isVisible());
+}
+
+TEST(ItemList, StatisticsLinkOpensOnTheLeftButtonOnly) {
+    ListWorld w;
+    w.open();
+    auto* link = w.list()->findChild<QLabel*>(QStringLiteral("Label11"));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        auto unwanted = closeNextModal();
+        QTest::mouseClick(link, button);
+        unwanted->stopWatching();
+        EXPECT_FALSE(unwanted->seen) << button;
+    }
+    auto seen = closeNextModal();
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(seen->objectName, QStringLiteral("TForm19"));
+    EXPECT_TRUE(seen->closedByEsc);
+}
+
+TEST(ItemList, QuickSearchEmptiesWhenFocusMovesInTheWindowOnly) {
+    ListWorld w;
+    w.lib.entry("Alfa", "A001").entry("Beta", "B001");
+    w.open();
+    QApplication::setActiveWindow(w.list());
+    w.type(QStringLiteral("Be"));
+    ASSERT_EQ(w.list()->quickSearch()->text(), QStringLiteral("Be"));
+
+    QWidget other; // another program's window, or a dialog over the list
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_FALSE(w.list()->isActiveWindow());
+    EXPECT_EQ(w.list()->quickSearch()->text(), QStringLiteral("Be"));
+    other.hide();
+
+    QApplication::setActiveWindow(w.list());
+    w.list()->quickSearch()->setFocus();
+    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Tab); // to the next control
+    EXPECT_FALSE(w.list()->quickSearch()->hasFocus());
+    EXPECT_TRUE(w.list()->quickSearch()->text().isEmpty());
 }
 
 TEST(ItemList, StatisticsLinkLooksLikeALinkUnderThePointer) {

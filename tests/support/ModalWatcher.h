@@ -16,7 +16,8 @@
 #include <memory>
 
 // Calls `action` with the next modal window to appear (polled every 5 ms, for at most 5 s).
-inline void whenModal(std::function<void(QWidget*)> action) {
+// Deleting the returned timer stops watching.
+inline QPointer<QTimer> whenModal(std::function<void(QWidget*)> action) {
     auto* timer = new QTimer;
     auto deadline = std::make_shared<int>(1000);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action, deadline] {
@@ -29,6 +30,7 @@ inline void whenModal(std::function<void(QWidget*)> action) {
             action(modal);
     });
     timer->start(5);
+    return timer;
 }
 
 // Closes the next modal window as a user would, with Esc, remembering its object name and, for
@@ -40,6 +42,10 @@ struct ModalSeen {
     QString title;
     bool seen = false;
     bool closedByEsc = false;
+    QPointer<QTimer> watcher;
+
+    // Stops waiting for a window that should not come.
+    void stopWatching() { delete watcher.data(); }
 };
 
 // Sends one key press to the modal window where a user's key would go: its focus widget.
@@ -50,7 +56,7 @@ inline void pressKeyOn(QWidget* modal, Qt::Key key) {
 
 inline std::shared_ptr<ModalSeen> closeNextModal() {
     auto seen = std::make_shared<ModalSeen>();
-    whenModal([seen](QWidget* w) {
+    seen->watcher = whenModal([seen](QWidget* w) {
         seen->seen = true;
         seen->objectName = w->objectName();
         seen->title = w->windowTitle();

@@ -1,15 +1,17 @@
 #include "app/Unit4.h"
 #include "itemlist/mordle1.h"
+#include "richtext/TextStyleSheet.h"
 #include "support/AppWorld.h"
 #include "viewer/mordle2.h"
 #include "widgets/RichView.h"
-#include "richtext/TextStyleSheet.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -94,6 +96,71 @@ TEST(Printing, ThreePagesWithTheirHeaders) {
     // The display is back in the item's own colours on black.
     EXPECT_EQ(app.form2()->textView()->backgroundColour(), QColor(Qt::black));
     EXPECT_EQ(app.form2()->textView()->backgroundStyle(), RichView::BackgroundStyle::Centered);
+}
+
+// Pixels of the printed text area (below the top margin and its header) whose ink is not grey.
+int colouredPixelsBelowHeader(const QString& pdf) {
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    p.waitForFinished(30000);
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    if (page.isNull())
+        return -1;
+    const int top = qRound(21 / 25.4 * 50); // the 20 mm margin holds the header
+    int coloured = 0;
+    for (int y = top; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const int spread =
+                qMax(c.red(), qMax(c.green(), c.blue())) - qMin(c.red(), qMin(c.green(), c.blue()));
+            if (spread > 40)
+                ++coloured;
+        }
+    }
+    return coloured;
+}
+
+TEST(Printing, TheFirstPrintOfARunIsBlackInkOnly) {
+    AppWorld w;
+    fixture::Library help;
+    help.entry("- Nápověda", "R001").text("R001", "help");
+    help.writeTo(w.path(QStringLiteral("texty.vex")));
+    fixture::Library lib;
+    lib.entry("Barevná", "A001")
+        .text(
+            "A001",
+            "{\\rtf1\\ansi\\ansicpg1250{\\colortbl;\\red255\\green0\\blue0;\\red0\\green160\\blue0;"
+            "\\red255\\green255\\blue0;\\red0\\green0\\blue255;}"
+            "\\pard\\cbpat3\\highlight3\\cf1\\fs48 Červený text na žlutém\\par"
+            "\\pard\\cf4\\chcbpat2\\fs48 Modrý na zeleném\\par"
+            "\\trowd\\clcbpat2\\clbrdrt\\brdrs\\brdrw40\\brdrcf1\\clbrdrl\\brdrs\\brdrw40"
+            "\\brdrcf1\\clbrdrb\\brdrs\\brdrw40\\brdrcf1\\clbrdrr\\brdrs\\brdrw40\\brdrcf1\\cellx40"
+            "00"
+            "\\clcbpat3\\cellx8000\\pard\\intbl\\cf2\\fs48 Zelená\\cell\\cf1 Červená\\cell\\row"
+            "\\pard\\cf2 Konec\\par}");
+    lib.writeTo(w.path(QStringLiteral("cheaty.vex")));
+    Brindlemar& app = w.start();
+    app.form4()->categoryList()->setCurrentRow(0);
+    app.form4()->ListBox1DblClick();
+    app.form1()->selectIndex(1);
+    app.form2()->ShowSelectedItem();
+    ASSERT_TRUE(app.form2()->isVisible());
+    const QString pdf = w.path(QStringLiteral("colours.pdf"));
+    app.desktop().printDialog = [&](QPrinter& printer, int, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::AllPages);
+        return true;
+    };
+    app.form2()->LMDMMButton2Click();
+    if (const QString shots = qEnvironmentVariable("BRINDLEMAR_SCREENSHOTS"); !shots.isEmpty())
+        QFile::copy(pdf, shots + QStringLiteral("/print-colours.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Červený text na žlutém")));
+    EXPECT_EQ(colouredPixelsBelowHeader(pdf), 0);
 }
 
 TEST(Printing, PagesTwoToTwoPrintOnePage) {

@@ -110,6 +110,28 @@ TEST(Viewer, OpensAnItemAndGoesBackWithEscOrEnter) {
     }
 }
 
+TEST(Viewer, MinimisingAndRestoringKeepsThePlaceAndTheQuickSearch) {
+    ViewerWorld w;
+    std::string body = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        body += "Řádek " + std::to_string(i) + "\\par ";
+    w.lib.entry("Hra", "A001").text("A001", (body + "}").c_str());
+    w.open();
+    w.showEntry(1);
+    RichView* view = w.viewer()->textView();
+    ASSERT_GT(view->maxVerticalScrollPosition(), 300);
+    view->setVerticalScrollPosition(300);
+    w.list()->quickSearch()->setText(QStringLiteral("Hr"));
+
+    w.viewer()->showMinimized();
+    w.viewer()->showNormal();
+    EXPECT_EQ(view->verticalScrollPosition(), 300) << "not scrolled back to the top";
+    EXPECT_EQ(w.list()->quickSearch()->text(), QStringLiteral("Hr"));
+
+    QTest::keyClick(view, Qt::Key_Escape); // the program hides it: now the box empties
+    EXPECT_TRUE(w.list()->quickSearch()->text().isEmpty());
+}
+
 TEST(Viewer, RightButtonApostropheAndCtrlSGoBackToo) {
     ViewerWorld w;
     w.lib.entry("Hra", "A001").text("A001", "{\\rtf1 text}");
