@@ -5,8 +5,12 @@
 //   LoadLibraries  help + chosen library: index in list order, bodies decoded
 //   QuickSearch    one keystroke's search when nothing matches (the whole list is scanned)
 //   ApplyFilter / RemoveFilter
-// and prints LoadLibraries as a multiple of the floor.
+//   CatalogueScan  the start-up scan of nineteen libraries, all 100 MB (links to the big one)
+//                  or all small
+// and prints LoadLibraries as a multiple of the floor, and the big scan as a multiple of the
+// small one.
 
+#include "library/Catalogue.h"
 #include "library/FileBytes.h"
 #include "library/ItemFilter.h"
 #include "library/ItemSearch.h"
@@ -83,6 +87,7 @@ void writeFile(const QString& path, const LibrarySource& src) {
 
 struct Fixture {
     QTemporaryDir dir;
+    QTemporaryDir bigCatalogue, smallCatalogue;
     QString help, library;
 
     Fixture() {
@@ -114,6 +119,22 @@ struct Fixture {
             s.body.push_back({false, code, filler});
         }
         writeFile(library, s);
+        fillCatalogues();
+    }
+
+    void fillCatalogues() {
+        LibrarySource small;
+        small.libraryVersion = "1.0";
+        small.libraryName = "Malá";
+        small.entries.push_back({"Game", "A001", ' '});
+        small.body.push_back({false, "A001", "text"});
+        for (const std::string& name : LibraryCatalogue::fileNames()) {
+            const QString file = QString::fromStdString(name);
+            writeFile(smallCatalogue.filePath(file), small);
+            if (!QFile::link(library, bigCatalogue.filePath(file)) &&
+                !QFile::copy(library, bigCatalogue.filePath(file)))
+                std::exit(1);
+        }
     }
 };
 
@@ -177,10 +198,23 @@ void ApplyAndRemoveFilter(benchmark::State& state) {
     }
 }
 
+double g_scanMicros[2] = {0, 0};
+
+void CatalogueScan(benchmark::State& state) {
+    const bool big = state.range(0) == 1;
+    const QString dir = big ? fixture().bigCatalogue.path() : fixture().smallCatalogue.path();
+    for (auto _ : state) {
+        LibraryCatalogue catalogue(dir);
+        catalogue.scanCatalogue();
+        benchmark::DoNotOptimize(catalogue.slotCount());
+    }
+}
+
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadLibraries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(QuickSearchNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(ApplyAndRemoveFilter)->Arg(1)->Arg(0)->ArgName("apply")->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueScan)->Arg(0)->Arg(1)->ArgName("big")->Unit(benchmark::kMicrosecond);
 
 // Collects the two timings the ratio is made of.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -192,6 +226,10 @@ public:
                 g_floorSeconds = seconds;
             if (r.benchmark_name() == "LoadLibraries/min_time:2.000")
                 g_loadSeconds = seconds;
+            if (r.benchmark_name() == "CatalogueScan/big:0")
+                g_scanMicros[0] = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "CatalogueScan/big:1")
+                g_scanMicros[1] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -210,6 +248,9 @@ int main(int argc, char** argv) {
     if (g_floorSeconds > 0 && g_loadSeconds > 0)
         std::printf("LoadLibraries / floor = %.2f (target at most 2)\n",
                     g_loadSeconds / g_floorSeconds);
+    if (g_scanMicros[0] > 0 && g_scanMicros[1] > 0)
+        std::printf("CatalogueScan of 19 x 100 MB / of 19 small = %.2f (target at most 1.2)\n",
+                    g_scanMicros[1] / g_scanMicros[0]);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,9 @@ std::string cut(const std::string& s, std::size_t width) {
     return s.size() > width ? s.substr(0, width) : s;
 }
 
+// Far more than five short fields need; a file without its header end this early is no library.
+constexpr qsizetype kHeaderCap = 64 * 1024;
+
 const char* const kPlaceholderNames[LibraryCatalogue::FixedCategories] = {"Cheaty", "Návody",
                                                                           "Easter Eggy", "Vtipy"};
 
@@ -37,9 +40,11 @@ void LibraryCatalogue::scanCatalogue() {
 void LibraryCatalogue::scanLibraryFile(const std::string& fileName) {
     if (m_slotCount >= Capacity)
         return;
-    auto bytes = readWholeFile(QDir(m_dir).filePath(QString::fromStdString(fileName)));
-    // A file too short to hold a whole header is treated like a missing one: nothing past
-    // its end is ever read, and the user meets it as "not found".
+    // Only the header is read, so start-up does not grow with the libraries. A file that ends,
+    // or runs past any sensible header size, before the header's end is treated like a
+    // missing one, and the user meets it as "not found".
+    auto bytes = readFileThrough(QDir(m_dir).filePath(QString::fromStdString(fileName)),
+                                 char(Marker::HeaderEnd), kHeaderCap);
     auto header =
         bytes ? readLibraryHeader({bytes.value().constData(), std::size_t(bytes.value().size())})
               : Result<LibraryHeader>(bytes.error());

@@ -16,3 +16,27 @@ Result<QByteArray> readWholeFile(const QString& path) {
         return FormatError{got < 0 ? -1 : got, "cannot read: " + file.errorString().toStdString()};
     return bytes;
 }
+
+Result<QByteArray> readFileThrough(const QString& path, char stop, qsizetype cap) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FormatError{-1, "cannot open: " + file.errorString().toStdString()};
+    constexpr qsizetype kBlock = 4096;
+    QByteArray bytes;
+    while (bytes.size() < cap) {
+        const qsizetype from = bytes.size();
+        bytes.resize(qMin(cap, from + kBlock));
+        const qint64 got = file.read(bytes.data() + from, bytes.size() - from);
+        if (got < 0)
+            return FormatError{from, "cannot read: " + file.errorString().toStdString()};
+        bytes.resize(from + qsizetype(got));
+        const qsizetype at = bytes.indexOf(stop, from);
+        if (at >= 0) {
+            bytes.truncate(at + 1);
+            return bytes;
+        }
+        if (got == 0)
+            return FormatError{from, "file ends before the marker"};
+    }
+    return FormatError{cap, "marker not found within the first " + std::to_string(cap) + " bytes"};
+}

@@ -2,6 +2,7 @@
 
 #include "support/LibraryFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,22 @@ TEST(Catalogue, TruncatedFilesAreTreatedAsMissingAndLongFieldsCut) {
     EXPECT_EQ(c.slot(4).libraryName, cp("Velmi dlouhý název "));
     EXPECT_EQ(c.slot(4).itemCountText, "12345");
     EXPECT_EQ(c.slot(4).fileName, "lib02.vex");
+}
+
+TEST(Catalogue, ReadsOnlyTheHeaderWhateverTheSizeOfTheRest) {
+    CatalogueDir d;
+    d.add("cheaty.vex", "Obří", "2.0");
+    // A terabyte that no reader could hold in memory: sparse, so it costs no disk.
+    QFile huge(d.dir.filePath("cheaty.vex"));
+    ASSERT_TRUE(huge.resize(qint64(1) << 40));
+    // A header whose end marker never comes within any sensible size: not a library.
+    QByteArray endless = QByteArray("VEX-DATA\x03") + QByteArray(200 * 1024, 'a');
+    Library::writeFile(d.dir.filePath("navody.vex"), endless + "\x03\x03\x03\x03\x31\x04");
+    auto c = d.scan();
+    ASSERT_EQ(c.slotCount(), 4);
+    EXPECT_TRUE(c.slot(0).present());
+    EXPECT_EQ(c.slot(0).listText, cp("Obří v2.0"));
+    EXPECT_FALSE(c.slot(1).present());
 }
 
 TEST(Catalogue, RescanOverwritesFromTheFirstSlot) {
