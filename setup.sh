@@ -12,7 +12,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
-    poppler-utils
+    poppler-utils shared-mime-info
 )
 
 as_root() {

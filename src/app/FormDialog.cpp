@@ -23,6 +23,10 @@ PicturePanel* FormDialog::addBackPanel(ImageList& pictures, QPoint at) {
     return m_backPanel;
 }
 
+void FormDialog::removeBorderIcons() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
 void FormDialog::setPlacement(Placement placement, QWidget* owner) {
     m_placement = placement;
     m_owner = owner;

@@ -21,6 +21,8 @@ public:
 
     // Centre over this window (or the screen) each time the window is shown.
     void setPlacement(Placement placement, QWidget* owner);
+    // A title bar with no buttons at all: the dialog closes by its own buttons and Esc.
+    void removeBorderIcons();
 
 protected:
     void showEvent(QShowEvent* event) override;

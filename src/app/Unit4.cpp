@@ -26,6 +26,8 @@
 #include <QListWidget>
 
 const QString TForm4::MakersAddress = QStringLiteral("http://vantrel.example");
+const QString TForm4::NoMemoryMessage =
+    QStringLiteral("Knihovnu nelze otevřít: je větší, než kolik se vejde do paměti počítače.");
 
 TForm4::TForm4(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     setObjectName(QStringLiteral("TForm4"));
@@ -242,7 +244,11 @@ void TForm4::ListBox1DblClick() {
             WindowSetup::fixClientSize(w, 640, 480);
         }
     }
-    m_app.form3()->runLoading(this);
+    if (!m_app.form3()->runLoading(this)) {
+        m_app.library().releaseLibraryText();
+        m_app.showMessage(this, NoMemoryMessage, QStringLiteral("Chyba"));
+        return;
+    }
     m_app.form1()->show();
     hide();
 }

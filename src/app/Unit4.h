@@ -19,6 +19,7 @@ class TForm4 : public QWidget {
 public:
     // The makers' web site, shown by the link labels here and in the error windows.
     static const QString MakersAddress;
+    static const QString NoMemoryMessage;
     static inline const QString MakersCaption = QStringLiteral("vantrel.example");
 
     explicit TForm4(Brindlemar& app);

@@ -22,7 +22,8 @@ void setBackground(QWidget* widget, const QColor& colour) {
 
 void centreOver(QWidget* window, const QWidget* over) {
     QRect area;
-    if (over && over->isVisible()) {
+    // A window hidden after it was once shown keeps its place, which is still the one to use.
+    if (over && (over->isVisible() || over->windowHandle())) {
         area = over->frameGeometry();
     } else {
         const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();

@@ -13,7 +13,8 @@ namespace WindowSetup {
 // A fixed client area: our windows are laid out to the pixel and never resized.
 void fixClientSize(QWidget* window, int width, int height);
 void setBackground(QWidget* widget, const QColor& colour);
-// Centres a window over another one, or over the screen when `over` is null or hidden.
+// Centres a window over another one, or over the screen when `over` is null or has never been
+// shown.
 void centreOver(QWidget* window, const QWidget* over);
 // Pixel fonts as the windows are designed: sizes are character heights in pixels.
 void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold = false);

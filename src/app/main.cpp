@@ -2,6 +2,7 @@
 // Works on the libraries in the current directory; takes no arguments.
 
 #include "app/Brindlemar.h"
+#include "app/GuardedApplication.h"
 #include "appearance/FontSubstitutions.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ QString settingsPath() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
+    GuardedApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brindlemar.png")));

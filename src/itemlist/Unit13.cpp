@@ -22,6 +22,7 @@ constexpr qsizetype kMaxSearch = 79;
 TForm11::TForm11(Brindlemar& app)
     : FormDialog(QStringLiteral("TForm11"), QStringLiteral("Hledání"), {183, 95}, Qt::black),
       m_app(app) {
+    removeBorderIcons();
     setPlacement(Placement::OverOwner, app.form1());
     addBackPanel(app.pictures());
     QWidget* p = backPanel();

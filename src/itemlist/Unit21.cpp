@@ -16,6 +16,7 @@ TForm21::TForm21(Brindlemar& app)
     : FormDialog(QStringLiteral("TForm21"), QStringLiteral("Filtrace"), {183, 94},
                  QApplication::palette().color(QPalette::Window)),
       m_app(app) {
+    removeBorderIcons();
     setPlacement(Placement::OverOwner, app.form1());
     addBackPanel(app.pictures());
 

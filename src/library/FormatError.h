@@ -7,8 +7,9 @@
 
 // What is wrong with some input, and where: the readers' error value.
 struct FormatError {
-    std::int64_t offset = 0; // byte offset in the input; -1 when it is not about one place
-    std::string message;     // English, for authors and logs
+    std::int64_t offset = 0;  // byte offset in the input; -1 when it is not about one place
+    std::string message;      // English, for authors and logs
+    bool outOfMemory = false; // the input may be fine; this machine could not hold it
 };
 
 // A value or the FormatError that prevented it. Readers return these and never throw.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -49,7 +50,12 @@ Result<LibraryFile> readLibraryFile(const QString& path) {
     if (size < 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
         return FormatError{-1, "file too large to read"};
     LibraryFile lib;
-    lib.bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+    try {
+        lib.bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return FormatError{-1, "not enough memory for a file of " + std::to_string(size) + " bytes",
+                           true};
+    }
     auto indexEnd = readDecoding(file, lib.bytes.data(), std::size_t(size));
     if (!indexEnd)
         return indexEnd.error();

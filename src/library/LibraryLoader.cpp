@@ -3,6 +3,8 @@
 #include "library/LibraryFile.h"
 #include "library/LibraryFormat.h"
 
+#include <new>
+
 namespace {
 
 void advanceBy(const LoadedLibrary::Progress& advance, int step) {
@@ -12,6 +14,8 @@ void advanceBy(const LoadedLibrary::Progress& advance, int step) {
 
 LoadOutcome open(const QString& path, LibraryFile& file) {
     auto read = readLibraryFile(path);
+    if (!read && read.error().outOfMemory)
+        return LoadOutcome::OutOfMemory;
     if (!read)
         return read.error().offset < 0 ? LoadOutcome::NotOpened : LoadOutcome::Malformed;
     file = read.take();
@@ -20,20 +24,42 @@ LoadOutcome open(const QString& path, LibraryFile& file) {
 
 } // namespace
 
-void LoadedLibrary::loadLibraries(const QString& helpPath, const QString& libraryPath,
-                                  int readOnChoice, const Progress& advance) {
+LoadOutcome LoadedLibrary::loadLibraries(const QString& helpPath, const QString& libraryPath,
+                                         int readOnChoice, const Progress& advance) {
     index.clear();
     counters.topInsertPos = 0;
     advanceBy(advance, 10);
+    LoadOutcome help = LoadOutcome::NotOpened, chosen = LoadOutcome::NotOpened;
     if (readOnChoice != 0)
-        loadHelpLibrary(helpPath, advance);
+        help = loadHelpLibrary(helpPath, advance);
     advanceBy(advance, 10);
     if (readOnChoice != 0)
-        loadChosenLibrary(libraryPath, advance);
+        chosen = loadChosenLibrary(libraryPath, advance);
     advanceBy(advance, 20);
+    return help == LoadOutcome::OutOfMemory ? help : chosen;
 }
 
+// A library too big for this machine stops its loader like a cut file: entries read so far
+// stay, its text is empty, and the run goes on.
 LoadOutcome LoadedLibrary::loadHelpLibrary(const QString& path, const Progress& advance) {
+    try {
+        return readHelpLibrary(path, advance);
+    } catch (const std::bad_alloc&) {
+        helpText.clear();
+        return LoadOutcome::OutOfMemory;
+    }
+}
+
+LoadOutcome LoadedLibrary::loadChosenLibrary(const QString& path, const Progress& advance) {
+    try {
+        return readChosenLibrary(path, advance);
+    } catch (const std::bad_alloc&) {
+        libraryText.clear();
+        return LoadOutcome::OutOfMemory;
+    }
+}
+
+LoadOutcome LoadedLibrary::readHelpLibrary(const QString& path, const Progress& advance) {
     counters.helpEntryCount = 0;
     counters.topInsertPos = 0;
     counters.newCount = 0;
@@ -58,7 +84,7 @@ LoadOutcome LoadedLibrary::loadHelpLibrary(const QString& path, const Progress& 
     return LoadOutcome::Loaded;
 }
 
-LoadOutcome LoadedLibrary::loadChosenLibrary(const QString& path, const Progress& advance) {
+LoadOutcome LoadedLibrary::readChosenLibrary(const QString& path, const Progress& advance) {
     counters.itemTotal = 0;
     libraryText.clear();
     LibraryFile file;

@@ -24,9 +24,10 @@ struct LoadCounters {
 // nothing (what was read stays).
 enum class LoadOutcome {
     Loaded,
-    NotOpened,   // missing or unreadable file: nothing changed
-    Malformed,   // ends before its header end or index end marker: read like a missing file
-    StoppedEarly // a name over 60 characters or a cut record: entries before it stay, no text
+    NotOpened,    // missing or unreadable file: nothing changed
+    Malformed,    // ends before its header end or index end marker: read like a missing file
+    StoppedEarly, // a name over 60 characters or a cut record: entries before it stay, no text
+    OutOfMemory   // as StoppedEarly; the caller tells the user, since nothing sensible can show
 };
 
 class LoadedLibrary {
@@ -41,11 +42,16 @@ public:
 
     // LoadLibraries without its labels: empties the list, then (when readOnChoice is not 0)
     // loads the help library and the chosen one. Advances progress by 10, 30, 10, 30, 20.
-    void loadLibraries(const QString& helpPath, const QString& libraryPath, int readOnChoice,
-                       const Progress& advance);
+    // OutOfMemory when either of them could not be held, else how the chosen one ended.
+    LoadOutcome loadLibraries(const QString& helpPath, const QString& libraryPath, int readOnChoice,
+                              const Progress& advance);
     LoadOutcome loadHelpLibrary(const QString& path, const Progress& advance);
     LoadOutcome loadChosenLibrary(const QString& path, const Progress& advance);
 
     // Leaving the item list releases the library's text; the lists stay until the next choice.
     void releaseLibraryText() { libraryText.clear(); }
+
+private:
+    LoadOutcome readHelpLibrary(const QString& path, const Progress& advance);
+    LoadOutcome readChosenLibrary(const QString& path, const Progress& advance);
 };

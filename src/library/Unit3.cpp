@@ -56,28 +56,30 @@ void TForm3::FormShow(QWidget* mainMenu) {
          menu.top() + menu.height() / 2 - height() / 2 + 40);
 }
 
-void TForm3::runLoading(QWidget* mainMenu) {
+bool TForm3::runLoading(QWidget* mainMenu) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     FormShow(mainMenu);
     show();
-    LoadLibraries();
+    const bool loaded = LoadLibraries();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     close();
+    return loaded;
 }
 
-void TForm3::LoadLibraries() {
+bool TForm3::LoadLibraries() {
     // The window must be on screen before the blocking work starts.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LMDProgress1->setValue(0);
     LMDProgress1->repaintNow();
     const LibraryChoice& choice = m_app.choice();
-    m_app.library().loadLibraries(m_app.filePath("texty.vex"),
-                                  m_app.filePath(choice.currentLibraryFile),
-                                  m_app.settings().readOnChoice, [this](int step) {
-                                      LMDProgress1->stepBy(step);
-                                      LMDProgress1->repaintNow();
-                                  });
+    const LoadOutcome outcome = m_app.library().loadLibraries(
+        m_app.filePath("texty.vex"), m_app.filePath(choice.currentLibraryFile),
+        m_app.settings().readOnChoice, [this](int step) {
+            LMDProgress1->stepBy(step);
+            LMDProgress1->repaintNow();
+        });
     m_app.form1()->setLibraryLabels(
         Cp1250::toQString(choice.chosenLibraryName + " v" + choice.chosenLibraryVersion),
         m_app.library().counters.itemTotal);
+    return outcome != LoadOutcome::OutOfMemory;
 }

@@ -16,9 +16,10 @@ class TForm3 : public QWidget {
 public:
     explicit TForm3(Brindlemar& app);
 
-    // Shows the window over `mainMenu`, runs LoadLibraries and closes again.
-    void runLoading(QWidget* mainMenu);
-    void LoadLibraries();
+    // Shows the window over `mainMenu`, runs LoadLibraries and closes again. False when the
+    // libraries did not fit in memory.
+    bool runLoading(QWidget* mainMenu);
+    bool LoadLibraries();
     SegmentedProgress* progress() const { return LMDProgress1; }
 
     // The colour of small bar n: deepening reds for the first fifty.

@@ -89,10 +89,4 @@ std::vector<Word> findLinks(QStringView text) {
     return links;
 }
 
-QString openTarget(const QString& linkText) {
-    if (!startsWithPrefix(linkText) && isEmailAddress(linkText))
-        return QStringLiteral("mailto:") + linkText;
-    return linkText;
-}
-
 } // namespace LinkRules

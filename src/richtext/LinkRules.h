@@ -22,8 +22,5 @@ bool isEmailAddress(QStringView word);
 bool isLink(QStringView word);
 // The links of a text, each without the one trailing punctuation mark the rules drop.
 std::vector<Word> findLinks(QStringView text);
-// What opening a link's text hands to the shell: "mailto:" goes in front of an e-mail
-// address written without a prefix.
-QString openTarget(const QString& linkText);
 
 } // namespace LinkRules

@@ -1,6 +1,7 @@
 #include "viewer/mordle2.h"
 
 #include "app/Brindlemar.h"
+#include "app/Unit4.h"
 #include "app/WindowSetup.h"
 #include "appearance/BuiltInPictures.h"
 #include "extras/Unit20.h"
@@ -385,6 +386,8 @@ void TForm2::showEvent(QShowEvent* event) {
     // A window restored from the task bar is not the program showing an item.
     if (event->spontaneous())
         return;
+    if (m_app.settings().fullScreen != 1)
+        WindowSetup::centreOver(this, m_app.form4());
     scanLinks(RichView1);
     scrollTextToTop();
     RichView1->format();
@@ -447,18 +450,9 @@ void TForm2::followLink(const QString& linkText) {
                                         .arg(target.url.scheme(), linkText));
         }
         return;
-    case LinkTarget::Action::OpenFile: {
-        const QString path = target.url.toLocalFile();
-        if (mayRunWhenOpened(path)) {
-            m_app.showMessage(this, QStringLiteral("Odkaz vede na program nebo skript. Z knihovny "
-                                                   "se programy nespouštějí:\n\n%1")
-                                        .arg(path));
-            return;
-        }
-        desktop.openUrl(target.url);
-        return;
-    }
     case LinkTarget::Action::Refuse:
+        if (!target.reason.isEmpty())
+            m_app.showMessage(this, target.reason);
         return;
     }
 }

@@ -206,6 +206,27 @@ TEST(MainMenu, EnterAndEscInTheErrorWindowsPressOkAndOpenNoLink) {
     }
 }
 
+TEST(MainMenu, ALibraryTooLargeForMemoryIsReportedAndTheMenuStays) {
+    AppWorld w;
+    addHelp(w);
+    addLibrary(w, "cheaty.vex", "Obří");
+    QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+    if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
+        GTEST_SKIP() << "this machine lets any allocation succeed";
+    QFile huge(w.path(QStringLiteral("cheaty.vex")));
+    ASSERT_TRUE(huge.resize(qint64(1) << 40)); // sparse: no disk, no memory could hold it
+    Brindlemar& app = w.start();
+    app.form4()->categoryList()->setCurrentRow(0);
+    auto seen = closeNextModal();
+    QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
+    EXPECT_TRUE(seen->seen);
+    EXPECT_EQ(seen->text, TForm4::NoMemoryMessage);
+    EXPECT_TRUE(seen->closedByEsc);
+    EXPECT_TRUE(app.form4()->isVisible());
+    EXPECT_FALSE(app.form1()->isVisible());
+    EXPECT_TRUE(app.library().libraryText.isEmpty());
+}
+
 TEST(MainMenu, APassingChoiceHandsOverToTheItemList) {
     AppWorld w;
     addHelp(w);

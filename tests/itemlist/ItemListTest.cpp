@@ -333,6 +333,24 @@ TEST(ItemList, StatisticsOfTheLoadedLibraryIgnoreTheFilter) {
     EXPECT_FALSE(app.form19()->isVisible());
 }
 
+TEST(ItemList, FindAndFilterDialogsHaveNoTitleBarButtons) {
+    ListWorld w;
+    Brindlemar& app = w.open();
+    for (QWidget* dialog :
+         {static_cast<QWidget*>(app.form11()), static_cast<QWidget*>(app.form21())}) {
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << dialog->objectName().toStdString();
+        EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinMaxButtonsHint))
+            << dialog->objectName().toStdString();
+    }
+    auto seen = closeNextModal(); // Esc still closes it
+    QTest::mouseClick(w.list()->findChild<PictureButton*>(QStringLiteral("LMDMMButton3")),
+                      Qt::LeftButton);
+    EXPECT_EQ(seen->objectName, QStringLiteral("TForm11"));
+    EXPECT_TRUE(seen->closedByEsc);
+}
+
 TEST(ItemList, StatisticsLinkOpensOnTheLeftButtonOnly) {
     ListWorld w;
     w.open();

@@ -2,6 +2,7 @@
 
 #include "support/LibraryFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,6 +155,33 @@ TEST(LibraryLoader, MissingOrTruncatedFilesLoadNothingOfThemselves) {
     EXPECT_EQ(w.names(), (std::vector<std::string>{"Top", "B"}));
     EXPECT_EQ(std::string(w.lib.helpText.view()), previousHelp);
     EXPECT_EQ(w.lib.counters.helpEntryCount, 0);
+}
+
+// A file far larger than this machine's memory: a library of a few bytes grown to a terabyte
+// with a sparse tail, so it costs no disk. Without a limit on overcommitting memory the
+// allocation would not fail, and the test says nothing.
+bool growBeyondMemory(const QString& path) {
+    QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+    if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
+        return false;
+    QFile file(path);
+    return file.resize(qint64(1) << 40);
+}
+
+TEST(LibraryLoader, ALibraryTooLargeForMemoryStopsItsLoaderAndSaysSo) {
+    LoaderWorld w;
+    helpLibrary().writeTo(w.path("texty.vex"));
+    Library().entry("A", "A001").text("A001", "a").writeTo(w.path("cheaty.vex"));
+    w.load();
+    ASSERT_FALSE(w.lib.libraryText.isEmpty());
+    if (!growBeyondMemory(w.path("cheaty.vex")))
+        GTEST_SKIP() << "this machine lets any allocation succeed";
+    EXPECT_EQ(w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {}),
+              LoadOutcome::OutOfMemory);
+    EXPECT_EQ(w.names(), (std::vector<std::string>{cp("- Nápověda"), "- Novinky"}));
+    EXPECT_EQ(w.lib.counters.itemTotal, 0);
+    EXPECT_TRUE(w.lib.libraryText.isEmpty());
+    EXPECT_FALSE(w.lib.helpText.isEmpty()) << "the help library loaded as usual";
 }
 
 } // namespace

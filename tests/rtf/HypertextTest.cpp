@@ -51,22 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkCase{"tab\twww.a.cz\tend", {"www.a.cz"}},
                     LinkCase{"plain words only", {}}));
 
-TEST(OpenTarget, MailtoOnlyForBareAddresses) {
-    const struct {
-        const char* link;
-        const char* target;
-    } cases[] = {
-        {"jan@novak.cz", "mailto:jan@novak.cz"},
-        {"MAILTO:jan@novak.cz", "MAILTO:jan@novak.cz"},
-        {"http://x.cz/a@b.cz", "http://x.cz/a@b.cz"},
-        {"www.a.cz", "www.a.cz"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(LinkRules::openTarget(QString::fromLatin1(c.link)), QString::fromLatin1(c.target))
-            << c.link;
-    }
-}
-
 // A document read with its formats adopted as styles, as the view reads them.
 struct StyledDocument {
     TextStyleSheet styles;

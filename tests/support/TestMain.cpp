@@ -1,8 +1,8 @@
-// Every test binary runs with a real QApplication on the offscreen platform, so window tests
-// work without a display and core tests can lay out text with real fonts.
+// Every test binary runs with the program's own application object on the offscreen platform,
+// so window tests work without a display and core tests can lay out text with real fonts.
+#include "app/GuardedApplication.h"
 #include "appearance/FontSubstitutions.h"
 
-#include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     FontSubstitutions::install();
     return RUN_ALL_TESTS();
 }

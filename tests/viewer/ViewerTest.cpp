@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -130,6 +131,24 @@ TEST(Viewer, MinimisingAndRestoringKeepsThePlaceAndTheQuickSearch) {
 
     QTest::keyClick(view, Qt::Key_Escape); // the program hides it: now the box empties
     EXPECT_TRUE(w.list()->quickSearch()->text().isEmpty());
+}
+
+TEST(Viewer, OpensCentredOnTheMainWindow) {
+    ViewerWorld w;
+    w.lib.entry("Hra", "A001").text("A001", "{\\rtf1 text}");
+    w.open();
+    // Away from the screen's edges, where the frames' snapping would move the viewer.
+    const QPoint middle =
+        w.app->form4()->screen()->availableGeometry().center() - w.app->form4()->rect().center();
+    for (QPoint shift : {QPoint(-15, -10), QPoint(20, 15)}) {
+        w.viewer()->backToList();
+        w.app->form4()->move(middle + shift);
+        w.showEntry(1);
+        ASSERT_TRUE(w.viewer()->isVisible());
+        const QPoint offset =
+            w.viewer()->frameGeometry().center() - w.app->form4()->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << shift.x() << "," << shift.y();
+    }
 }
 
 TEST(Viewer, RightButtonApostropheAndCtrlSGoBackToo) {
@@ -306,6 +325,9 @@ TEST(Viewer, LinksOnlyInTopItemsAndHowTheyOpen) {
     seen = closeNextModal();
     w.viewer()->followLink(QStringLiteral("FILE:///bin/sh"));
     EXPECT_NE(seen->text.indexOf(QStringLiteral("/bin/sh")), -1) << "a program is never started";
+    seen = closeNextModal();
+    w.viewer()->followLink(QStringLiteral("file://localhost/bin/sh"));
+    EXPECT_NE(seen->text.indexOf(QStringLiteral("/bin/sh")), -1) << "nor one behind localhost";
     w.handledSchemes << QStringLiteral("telnet");
     w.viewer()->followLink(QStringLiteral("telnet://hra.example"));
     QStringList urls;
