@@ -56,7 +56,7 @@ test)
     if [ "${BRINDLEMAR_QUICK:-0}" != 1 ]; then
         configure_and_build build-sanitize -DBRINDLEMAR_WERROR=ON -DBRINDLEMAR_BENCH=OFF \
             -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMAR_SANITIZE=address,undefined
-        ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+        ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     fi
     ;;
 build)

@@ -95,7 +95,13 @@ IniDocument IniDocument::load(const QString& path, QString* error) {
             *error = file.errorString();
         return {};
     }
-    return fromBytes(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    return fromBytes(bytes);
 }
 
 IniDocument::Found IniDocument::find(std::string_view section, std::string_view key) const {

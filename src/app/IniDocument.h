@@ -16,6 +16,8 @@ class IniDocument {
 public:
     static IniDocument fromBytes(const QByteArray& bytes);
     // A missing file is an empty document; an unreadable one too, with *error set.
+    // An empty document for a file that does not exist. One that exists but cannot be read
+    // gives an empty document too, and its reason in `error`.
     static IniDocument load(const QString& path, QString* error = nullptr);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;

@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -260,9 +261,20 @@ void TForm4::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm4::FormClose() {
-    IniDocument ini = IniDocument::load(m_app.settingsPath());
-    m_app.settings().writeTo(ini);
     QString error;
+    IniDocument ini = IniDocument::load(m_app.settingsPath(), &error);
+    if (!error.isEmpty() && QFileInfo(m_app.settingsPath()).isFile()) {
+        // Writing four keys over a file we could not read would lose the user's other lines.
+        m_app.showMessage(this,
+                          QStringLiteral("Soubor s nastavením\n%1\nnelze přečíst (%2).\n\n"
+                                         "Program ho proto nepřepsal a nastavení z tohoto "
+                                         "spuštění neuložil.")
+                              .arg(m_app.settingsPath(), error),
+                          QStringLiteral("Chyba"));
+        m_app.form23()->close();
+        return false;
+    }
+    m_app.settings().writeTo(ini);
     const bool saved = ini.save(m_app.settingsPath(), &error);
     if (!saved) {
         // The run ends all the same; the user learns why the settings were not kept.

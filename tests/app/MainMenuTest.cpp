@@ -7,6 +7,7 @@
 #include "support/ModalWatcher.h"
 #include "support/UrlCatcher.h"
 #include "support/WindowScreenshot.h"
+#include "support/WithoutFileOverride.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
@@ -109,6 +110,29 @@ TEST(MainMenu, ASettingsFileThatCannotBeWrittenIsReportedAndTheRunEnds) {
     EXPECT_TRUE(seen->seen);
     EXPECT_NE(seen->text.indexOf(QStringLiteral("Nastavení se nepodařilo uložit")), -1);
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST(MainMenu, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
+    AppWorld w;
+    const QByteArray mine("[Nastaveni]\r\nPozadi=3\r\n; my notes\r\n[Jine]\r\nklic=1\r\n");
+    w.writeSettings(mine);
+    ASSERT_TRUE(QFile::setPermissions(w.settingsPath(), QFileDevice::WriteOwner));
+    WithoutFileOverride asAUser;
+    {
+        QFile probe(w.settingsPath());
+        if (probe.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "this process reads files whatever their permissions";
+    }
+    Brindlemar& app = w.start();
+    EXPECT_EQ(app.settings().backgroundIndex, 1) << "defaults when the file cannot be read";
+    QSignalSpy finished(&app, &Brindlemar::finished);
+    auto seen = closeNextModal();
+    app.form4()->close();
+    EXPECT_TRUE(seen->closedByEsc);
+    EXPECT_NE(seen->text.indexOf(QStringLiteral("nelze přečíst")), -1);
+    EXPECT_EQ(finished.count(), 1);
+    QFile::setPermissions(w.settingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(w.settingsBytes(), mine) << "not a byte changed";
 }
 
 TEST(MainMenu, SettingsAsTheUserWroteThem) {
