@@ -25,17 +25,13 @@ constexpr std::size_t kBodyAfterReturn = 7;
 
 } // namespace
 
-std::optional<ItemDocument> renderItem(std::string_view text, std::string_view code) {
+std::optional<ItemBody> itemBody(std::string_view text, std::string_view code) {
     ItemRecord record;
     if (!locateItem(text, code, record))
         return std::nullopt;
     const std::size_t p = record.begin;
-    ItemDocument doc;
-    if (text.substr(p + kKeyLength, 3) == "{\\r") {
-        doc.rtfItem = true;
-        doc.document.assign(text.substr(p + kKeyLength, record.end - (p + kKeyLength)));
-        return doc;
-    }
+    if (text.substr(p + kKeyLength, 3) == "{\\r")
+        return ItemBody{true, text.substr(p + kKeyLength, record.end - (p + kKeyLength))};
     // The body starts seven characters after the heading line's carriage return. The search
     // stays inside the record: a record without one has an empty body rather than showing
     // the text of the item that follows it.
@@ -45,12 +41,29 @@ std::optional<ItemDocument> renderItem(std::string_view text, std::string_view c
         if (cr != std::string_view::npos && cr < record.end)
             start = std::min(cr + kBodyAfterReturn, record.end);
     }
-    const std::string_view body = text.substr(start, record.end - start);
+    return ItemBody{false, text.substr(start, record.end - start)};
+}
+
+std::optional<ItemDocument> renderItem(std::string_view text, std::string_view code) {
+    const auto body = itemBody(text, code);
+    if (!body)
+        return std::nullopt;
+    ItemDocument doc;
+    doc.rtfItem = body->rtfItem;
+    if (body->rtfItem) {
+        doc.document.assign(body->text);
+        return doc;
+    }
     doc.document.reserve(PlainHeader.size() + PlainColourTable.size() + PlainTextGroup.size() +
-                         body.size() + 2);
+                         body->text.size() + 2);
     doc.document.append(PlainHeader).append(PlainColourTable).append(PlainTextGroup);
-    doc.document.append(body).append("}}");
+    doc.document.append(body->text).append("}}");
     return doc;
+}
+
+int tipNumberOf(char tip) {
+    const auto t = static_cast<unsigned char>(tip);
+    return (t == '#' || t > '7') ? -1 : int(t) - 50;
 }
 
 namespace {
@@ -91,8 +104,7 @@ ItemInfo readItemInfo(std::string_view text, std::string_view code) {
         if (static_cast<unsigned char>(c) == 0xD9) // Ů
             c = char(0xE1);                        // á
     }
-    const auto t = static_cast<unsigned char>(text[pos]);
-    info.tipNumber = (t == '#' || t > '7') ? -1 : int(t) - 50;
+    info.tipNumber = tipNumberOf(text[pos]);
     return info;
 }
 

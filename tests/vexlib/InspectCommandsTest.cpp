@@ -3,6 +3,7 @@
 #include "ShowCommand.h"
 #include "VexlibRun.h"
 #include "support/LibraryFixture.h"
+#include "viewer/ItemRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +97,30 @@ TEST(ListCommand, EveryEntryInFileOrderHiddenIncluded) {
                      "!\tA001\tSkok\nN\tA003\tSkrytá\nn\tA004\tskrytá\n \tA005\t   \n");
 }
 
-TEST(ShowCommand, PrintsTheCurrentTextOfACode) {
+TEST(ShowCommand, PrintsWhatTheViewerShowsForACode) {
     Scratch dir;
-    dir.write("a.vex", everyFlag().bytes());
-    const auto shown = run(showCommand, {dir.path("a.vex"), "A001"});
-    EXPECT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out, "[A001]nový");
+    Library lib = everyFlag();
+    lib.text("A006", "{\\rtf1 nové}")
+        .text("A007", "Hra\x16\x17\x18Vantrel#CZ#akční#3\r\n~~~~~\\cf1 zelený\\par");
+    dir.write("a.vex", lib.bytes());
+    const struct {
+        const char* code;
+        std::string out;
+    } cases[] = {
+        {"A001", std::string(ItemRenderer::PlainHeader) +
+                     std::string(ItemRenderer::PlainColourTable) +
+                     std::string(ItemRenderer::PlainTextGroup) + "}}"},
+        {"A006", "{\\rtf1 nové}"},
+        {"A007", "maker: Vantrel\nnote: CZ\ntype: akční\ntip: 1\n\n" +
+                     std::string(ItemRenderer::PlainHeader) +
+                     std::string(ItemRenderer::PlainColourTable) +
+                     std::string(ItemRenderer::PlainTextGroup) + "\\cf1 zelený\\par}}"},
+    };
+    for (const auto& c : cases) {
+        const auto shown = run(showCommand, {dir.path("a.vex"), c.code});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.out, c.out) << c.code;
+    }
 
     const auto missing = run(showCommand, {dir.path("a.vex"), "A003"});
     EXPECT_EQ(missing.status, 1);

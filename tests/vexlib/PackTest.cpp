@@ -2,10 +2,10 @@
 #include "ShowCommand.h"
 #include "UnpackCommand.h"
 #include "VexlibRun.h"
-#include "ViewerReading.h"
 #include "library/DecodedText.h"
 #include "library/LibraryFormat.h"
 #include "support/LibraryFixture.h"
+#include "viewer/ItemRenderer.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ TEST(Pack, WritesUAndDotAboveAsRtfEscapes) {
     Source().writeTo(dir, "src");
     run(packCommand, {dir.path("src"), "-o", dir.path("a.vex")});
     const auto shown = run(showCommand, {dir.path("a.vex"), "A000"});
-    EXPECT_EQ(shown.out, "[A000]{\\rtf1\\ansi\\ansicpg1250 Úvod: \\'fažasná hra\\'ff\\par}\n");
+    EXPECT_EQ(shown.out, "{\\rtf1\\ansi\\ansicpg1250 Úvod: \\'fažasná hra\\'ff\\par}\n");
 }
 
 TEST(Pack, ThePlainItemShowsItsBodyAndInformation) {
@@ -139,14 +139,15 @@ TEST(Pack, ThePlainItemShowsItsBodyAndInformation) {
     Source().writeTo(dir, "src");
     run(packCommand, {dir.path("src"), "-o", dir.path("a.vex")});
     const DecodedText body = bodyOf(dir.read("a.vex"));
-    const auto shown = viewerBody(body.view(), "A001");
+    const auto shown = ItemRenderer::itemBody(body.view(), "A001");
     ASSERT_TRUE(shown);
-    EXPECT_FALSE(shown->rtf);
+    EXPECT_FALSE(shown->rtfItem);
     EXPECT_EQ(shown->text, cp("\\cf1 Zelený\\cf0  text, \\'faplně\\par\r\n"));
-    EXPECT_EQ(viewerInfo(body.view(), "A001"), (ViewerInfo{"Vantrel Soft", "CZ", cp("akční"), 1}));
+    EXPECT_EQ(ItemRenderer::readItemInfo(body.view(), "A001"),
+              (ItemRenderer::ItemInfo{"Vantrel Soft", "CZ", cp("akční"), 1}));
     // No heading and no information: an empty bar.
-    EXPECT_EQ(viewerInfo(body.view(), "A002"), ViewerInfo{});
-    EXPECT_EQ(viewerBody(body.view(), "A002")->text, cp("\\b tučně\\b0"));
+    EXPECT_EQ(ItemRenderer::readItemInfo(body.view(), "A002"), ItemRenderer::ItemInfo{});
+    EXPECT_EQ(ItemRenderer::itemBody(body.view(), "A002")->text, cp("\\b tučně\\b0"));
 }
 
 TEST(Pack, CountsListedItemsUnlessTheCountIsGiven) {

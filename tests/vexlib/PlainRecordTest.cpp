@@ -1,7 +1,7 @@
 #include "PlainRecord.h"
 
-#include "ViewerReading.h"
 #include "support/LibraryFixture.h"
+#include "viewer/ItemRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,15 @@ const PlainRecord kRecords[] = {
 TEST(PlainRecord, TheViewerReadsBodyAndInformationAsIntended) {
     for (const PlainRecord& r : kRecords) {
         const std::string body = " [A001]" + composePlainContent(r) + "\xFA[A002]x\xFA";
-        const auto shown = viewerBody(body, "A001");
+        const auto shown = ItemRenderer::itemBody(body, "A001");
         ASSERT_TRUE(shown);
-        EXPECT_FALSE(shown->rtf) << r.heading;
+        EXPECT_FALSE(shown->rtfItem) << r.heading;
         EXPECT_EQ(shown->text, r.fragment) << r.heading;
-        ViewerInfo expected;
+        ItemRenderer::ItemInfo expected;
         if (r.info)
-            expected = {r.info->maker, r.info->note, r.info->type, viewerTipNumber(r.info->tip)};
-        EXPECT_EQ(viewerInfo(body, "A001"), expected) << r.heading;
+            expected = {r.info->maker, r.info->note, r.info->type,
+                        ItemRenderer::tipNumberOf(r.info->tip)};
+        EXPECT_EQ(ItemRenderer::readItemInfo(body, "A001"), expected) << r.heading;
     }
 }
 

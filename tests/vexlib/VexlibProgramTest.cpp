@@ -45,7 +45,7 @@ TEST(VexlibProgram, ExitStatusAndStreams) {
         {{"info"}, 2, "", "usage: vexlib info FILE"},
         {{"info", file}, 0, "name: Návody\n", ""},
         {{"list", file}, 0, " \tA001\tHra\n", ""},
-        {{"show", file, "A001"}, 0, "[A001]text", ""},
+        {{"show", file, "A001"}, 0, "{\\rtf1\\ansi\\ansicpg1250", ""},
         {{"show", file, "A002"},
          1,
          "",

@@ -266,7 +266,7 @@ TEST(Viewer, InformationBar) {
     }
 }
 
-TEST(Viewer, NoInformationBarForHelpTextsOrWhenSwitchedOff) {
+TEST(Viewer, NoInformationBarWhenSwitchedOff) {
     ViewerWorld w;
     w.writeSettings(QByteArray::fromStdString(cp("[Nastavení]\nInfobar=0\n")));
     w.lib.entry("Hra", "A001").text("A001", withInfo("\x16\x17\x18M#N#T#3").c_str());
@@ -274,11 +274,42 @@ TEST(Viewer, NoInformationBarForHelpTextsOrWhenSwitchedOff) {
     w.showEntry(1);
     auto* bar = w.viewer()->findChild<PictureImage*>(QStringLiteral("LMDLImage2"));
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(w.label("Label7")->text().isEmpty());
     EXPECT_EQ(w.viewer()->textView()->height(), 320);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, {10, 8}); // no bar, no close box
     saveScreenshot(w.viewer(), QStringLiteral("viewer-no-info-bar"));
+}
+
+TEST(Viewer, NoInformationBarForHelpTexts) {
+    ViewerWorld w;
+    // A help text whose record carries a full information block: the bar still stays away.
+    w.help = Library();
+    w.help.entry("- Nápověda", "R001").text("R001", withInfo("\x16\x17\x18M#N#Typ#3").c_str());
+    w.lib.entry("Hra", "A001").text("A001", withInfo("\x16\x17\x18M#N#T#3").c_str());
+    w.open();
+    auto* bar = w.viewer()->findChild<PictureImage*>(QStringLiteral("LMDLImage2"));
+    w.showEntry(1);
+    ASSERT_TRUE(bar->isVisible()) << "the library's item has its bar";
     w.viewer()->backToList();
     w.showEntry(0);
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(w.label("Label7")->text().isEmpty());
+    EXPECT_EQ(w.viewer()->textView()->height(), 320);
+}
+
+TEST(Viewer, TheCloseBoxWorksOnlyWhileTheBarIsSwitchedOn) {
+    ViewerWorld w;
+    w.lib.entry("Hra", "A001").text("A001", withInfo("\x16\x17\x18M#N#T#3").c_str());
+    w.open();
+    w.showEntry(1);
+    auto* bar = w.viewer()->findChild<PictureImage*>(QStringLiteral("LMDLImage2"));
+    ASSERT_TRUE(bar->isVisible());
+    w.app->settings().infoBar = 0;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, {10, 8});
+    EXPECT_TRUE(bar->isVisible()) << "the box does nothing with the setting off";
+    EXPECT_EQ(w.label("Label7")->text(), QStringLiteral("T"));
+    w.app->settings().infoBar = 1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, {10, 8});
     EXPECT_FALSE(bar->isVisible());
 }
 

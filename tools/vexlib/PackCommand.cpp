@@ -3,9 +3,9 @@
 #include "BodyPieces.h"
 #include "Manifest.h"
 #include "PackPlan.h"
-#include "ViewerReading.h"
 #include "library/DecodedText.h"
 #include "library/LibraryFormat.h"
+#include "viewer/ItemRenderer.h"
 
 #include <set>
 
@@ -22,23 +22,24 @@ std::optional<std::string> viewerMismatch(std::string_view body, const BodyPiece
     if (!locateItem(body, planned.code, found) || found.begin != piece.begin)
         return key(planned.code) + " stands earlier in another text, so the viewer would never "
                                    "show this one";
-    const auto shown = viewerBody(body, planned.code);
-    if (planned.kind == TextKind::Rtf && (!shown || !shown->rtf))
+    const auto shown = ItemRenderer::itemBody(body, planned.code);
+    if (planned.kind == TextKind::Rtf && (!shown || !shown->rtfItem))
         return std::string("the viewer would not take this text as an RTF document");
     if (!planned.plain)
         return std::nullopt;
     const PlainRecord& p = *planned.plain;
-    if (!shown || shown->rtf || shown->text != p.fragment)
+    if (!shown || shown->rtfItem || shown->text != p.fragment)
         return std::string("the viewer would not find this plain text's body where it is");
-    ViewerInfo intended;
+    ItemRenderer::ItemInfo intended;
     if (p.info) {
-        intended = {p.info->maker, p.info->note, p.info->type, viewerTipNumber(p.info->tip)};
+        intended = {p.info->maker, p.info->note, p.info->type,
+                    ItemRenderer::tipNumberOf(p.info->tip)};
         for (char& c : intended.gameType) {
             if (static_cast<unsigned char>(c) == 0xD9) // the viewer shows "Ů" as "á"
                 c = static_cast<char>(0xE1);
         }
     }
-    if (viewerInfo(body, planned.code) != intended)
+    if (ItemRenderer::readItemInfo(body, planned.code) != intended)
         return std::string("the viewer would read another information bar from this text");
     return std::nullopt;
 }
