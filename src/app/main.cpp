@@ -3,6 +3,7 @@
 
 #include "app/Brindlemar.h"
 #include "appearance/FontSubstitutions.h"
+#include "appearance/FullScreenScale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@ QString settingsPath() {
 } // namespace
 
 int main(int argc, char** argv) {
+    FullScreenScale::prepare(argc, argv, settingsPath());
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));

@@ -5,6 +5,7 @@
 #include "PackCommand.h"
 #include "Rtf2TextCommand.h"
 #include "ShowCommand.h"
+#include "SkinCommand.h"
 #include "UnpackCommand.h"
 
 #include <cstring>
@@ -21,7 +22,8 @@ const struct {
                  {"list", listCommand},
                  {"show", showCommand},
                  {"pack", packCommand},
-                 {"unpack", unpackCommand}};
+                 {"unpack", unpackCommand},
+                 {"skin", skinCommand}};
 
 int usage() {
     std::cerr << "usage: vexlib info FILE\n"
@@ -29,7 +31,10 @@ int usage() {
                  "       vexlib show FILE CODE\n"
                  "       vexlib pack SRC_DIR -o FILE\n"
                  "       vexlib unpack FILE -o DIR\n"
-                 "       vexlib rtf2text FILE\n";
+                 "       vexlib rtf2text FILE\n"
+                 "       vexlib skin pack DIR -o FILE.vsk\n"
+                 "       vexlib skin unpack FILE.vsk -o DIR\n"
+                 "       vexlib skin info FILE.vsk\n";
     return 2;
 }
 
