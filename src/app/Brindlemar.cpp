@@ -219,8 +219,8 @@ void Brindlemar::ApplySkin(const QString& fileName) {
 
     auto pictures = SkinFile::readPictures(view);
     if (!pictures) {
-        refusePictures(QStringLiteral("obrázková část je poškozená (bajt %1).")
-                           .arg(pictures.error().offset));
+        refusePictures(
+            QStringLiteral("obrázková část je poškozená (bajt %1).").arg(pictures.error().offset));
         return;
     }
     std::vector<QImage> images(std::size_t(m_pictures.count()));

@@ -67,8 +67,8 @@ Result<Contents> read(std::string_view bytes) {
         if (!contents.records.empty() && n <= contents.records.back().number)
             return error(std::int64_t(at), "picture number " + number(n) + " out of order");
         if (length == 0 || length > MaxPngBytes)
-            return error(std::int64_t(at) + 2, "picture length " + number(length) +
-                                                   " outside 1 to 8 MiB");
+            return error(std::int64_t(at) + 2,
+                         "picture length " + number(length) + " outside 1 to 8 MiB");
         at += RecordHeadBytes;
         if (bytes.size() - at < length)
             return error(std::int64_t(at), "picture " + number(n) + " runs past the end");

@@ -35,7 +35,7 @@ inline constexpr std::int64_t MaxTotalPixels = std::int64_t(16) << 20;
 
 struct Record {
     int number = 0;
-    std::string_view png; // into the input
+    std::string_view png;    // into the input
     std::int64_t offset = 0; // of the PNG bytes in the input
 };
 

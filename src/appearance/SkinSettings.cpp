@@ -25,8 +25,7 @@ SkinSettings::SkinSettings() {
 }
 
 SkinSettings SkinSettings::read(std::string_view text) {
-    const IniDocument ini =
-        IniDocument::fromBytes(QByteArray(text.data(), qsizetype(text.size())));
+    const IniDocument ini = IniDocument::fromBytes(QByteArray(text.data(), qsizetype(text.size())));
     SkinSettings s;
     for (int k = 0; k < ColourScheme::KeyCount; ++k) {
         const auto key = ColourScheme::Key(k);

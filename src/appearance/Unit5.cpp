@@ -46,8 +46,8 @@ void colourList(QListWidget* list, const QColor& background, const QColor& text)
 
 // Keys that move a list's selection: as with a click, the new entry is picked.
 bool movesSelection(int key) {
-    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
-           key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End ||
+           key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
 } // namespace
@@ -92,7 +92,12 @@ void TForm5::buildButtons() {
     LMDCheckBox1 = new QCheckBox(QStringLiteral("Fullscreen (celoobrazovkový mód)"), p);
     LMDCheckBox1->setObjectName(QStringLiteral("LMDCheckBox1"));
     WindowSetup::setPixelFont(LMDCheckBox1, "Arial", 11);
-    LMDCheckBox1->setStyleSheet(QStringLiteral("color: #c0c0c0; background: transparent;"));
+    // The style's own box would be dark on the dark picture: a silver frame, filled when ticked.
+    LMDCheckBox1->setStyleSheet(
+        QStringLiteral("QCheckBox { color: #c0c0c0; background: transparent; }"
+                       "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid #c0c0c0;"
+                       " background: black; }"
+                       "QCheckBox::indicator:checked { background: #c0c0c0; }"));
     LMDCheckBox1->adjustSize();
     LMDCheckBox1->move(8, 104);
     connect(LMDCheckBox1, &QCheckBox::clicked, this, &TForm5::LMDCheckBox1Click);

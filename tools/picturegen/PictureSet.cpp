@@ -7,8 +7,8 @@
 #include "GifWriter.h"
 #include "Glyphs.h"
 #include "OrbAnimation.h"
-#include "Skins.h"
 #include "Palette.h"
+#include "Skins.h"
 #include "Titles.h"
 
 #include <QBuffer>

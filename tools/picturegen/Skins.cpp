@@ -78,8 +78,8 @@ void waves(QPainter& p, int variant) {
         const double phase = rnd.range(0, 2 * std::numbers::pi);
         QPainterPath path;
         for (int x = -10; x <= W + 10; x += 6) {
-            const QPointF at(x, base + amplitude * std::sin(x / length * 2 * std::numbers::pi +
-                                                            phase));
+            const QPointF at(x, base + amplitude *
+                                           std::sin(x / length * 2 * std::numbers::pi + phase));
             x == -10 ? path.moveTo(at) : path.lineTo(at);
         }
         const QColor c = QColor::fromHsv(140 + 5 * variant, 200, 255, 30 + rnd.below(40));

@@ -81,7 +81,8 @@ int pack(const InputOutput& io, std::ostream& err) {
         return report(err, pictures.failure());
     std::vector<PictureContainer::Record> records;
     for (const auto& [number, png] : pictures.value()) {
-        const std::string path = io.input + "/" + QString::asprintf("%02d.png", number).toStdString();
+        const std::string path =
+            io.input + "/" + QString::asprintf("%02d.png", number).toStdString();
         if (const auto size = PictureContainer::pngSize(view(png)); !size)
             return report(err, Failure::in(path, size.error()));
         records.push_back({number, view(png), 0});
@@ -160,8 +161,8 @@ int info(const std::string& path, std::ostream& out, std::ostream& err) {
     }
     const SkinSettings s = SkinSettings::read(skin.value().settings);
     for (int k = 0; k < ColourScheme::KeyCount; ++k)
-        out << ColourScheme::keyName(ColourScheme::Key(k)) << ": "
-            << rgb(s.colours[std::size_t(k)]) << '\n';
+        out << ColourScheme::keyName(ColourScheme::Key(k)) << ": " << rgb(s.colours[std::size_t(k)])
+            << '\n';
     for (int i = 1; i <= SkinSettings::PictureKeys; ++i)
         out << "IM" << i << ": " << (s.picture(i) ? 1 : 0) << '\n';
     for (int i = 1; i <= SkinSettings::ButtonKeys; ++i)

@@ -18,12 +18,8 @@ using Command = int (*)(const Args&, std::ostream&, std::ostream&);
 const struct {
     const char* name;
     Command run;
-} kCommands[] = {{"info", infoCommand},
-                 {"list", listCommand},
-                 {"show", showCommand},
-                 {"pack", packCommand},
-                 {"unpack", unpackCommand},
-                 {"skin", skinCommand}};
+} kCommands[] = {{"info", infoCommand}, {"list", listCommand},     {"show", showCommand},
+                 {"pack", packCommand}, {"unpack", unpackCommand}, {"skin", skinCommand}};
 
 int usage() {
     std::cerr << "usage: vexlib info FILE\n"
