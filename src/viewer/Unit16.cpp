@@ -2,13 +2,13 @@
 
 #include "app/Brindlemar.h"
 #include "app/WindowSetup.h"
-#include "richtext/TextStyleSheet.h"
 #include "viewer/DesignStyles.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
-#include "widgets/RichView.h"
 #include "widgets/SkinFrame.h"
+#include "widgets/RichView.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -7,7 +7,6 @@
 #include "itemlist/mordle1.h"
 #include "library/Cp1250.h"
 #include "library/LibraryFormat.h"
-#include "richtext/TextStyleSheet.h"
 #include "viewer/DesignStyles.h"
 #include "viewer/FindTextDialog.h"
 #include "viewer/LinkTarget.h"
@@ -16,9 +15,10 @@
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/SkinFrame.h"
 #include "widgets/RichPrint.h"
 #include "widgets/RichView.h"
-#include "widgets/SkinFrame.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 // The item viewer: one item as formatted text with its title and information bar.
 
-#include "richtext/TextStyleSheet.h"
 #include "viewer/ItemRenderer.h"
+#include "richtext/TextStyleSheet.h"
 
 #include <QTimer>
 #include <QWidget>
