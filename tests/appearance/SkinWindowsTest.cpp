@@ -2,12 +2,15 @@
 #include "appearance/Unit5.h"
 #include "itemlist/ItemListModel.h"
 #include "itemlist/Unit13.h"
+#include "itemlist/Unit19.h"
+#include "itemlist/Unit21.h"
 #include "itemlist/mordle1.h"
 #include "support/AppWorld.h"
 #include "support/FakeDisplay.h"
 #include "support/ModalWatcher.h"
 #include "support/SkinFixture.h"
 #include "support/WindowScreenshot.h"
+#include "viewer/Unit16.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/LinkLabel.h"
@@ -200,6 +203,13 @@ TEST(ApplySkin, OneSkinAfterAnotherLeavesNoTraceOfTheFirst) {
         EXPECT_TRUE(app.pictures().image(n).isNull()) << n;
     EXPECT_EQ(app.pictures().image(30).pixel(0, 0), 0xFF444444u);
     EXPECT_EQ(app.pictures().count(), 37);
+    // Windows that take their colours once, made long before either skin.
+    EXPECT_EQ(w.find<ShadowLabel>(app.form19(), "LMDSimpleLabel5")->colour(), QColor(Qt::green));
+    EXPECT_EQ(w.find<ShadowLabel>(app.form19(), "LMDSimpleLabel15")->colour(), QColor(Qt::white));
+    EXPECT_EQ(w.find<FlatTextButton>(app.form16(), "LMDSpeedButton1")->textColour(),
+              QColor(Qt::white));
+    EXPECT_EQ(w.find<FlatTextButton>(app.form21(), "LMDSpeedButton1")->faceColour(),
+              QColor(Qt::white));
 }
 
 TEST(ApplySkin, DamagedPicturesKeepThePreviousOnesAndSaySoNamingTheFile) {
