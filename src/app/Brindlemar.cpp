@@ -5,6 +5,8 @@
 #include "app/Unit4.h"
 #include "app/Unit7.h"
 #include "appearance/BuiltInPictures.h"
+#include "appearance/QtDisplayBackend.h"
+#include "appearance/SkinFile.h"
 #include "appearance/Unit5.h"
 #include "extras/Unit10.h"
 #include "extras/Unit14.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QToolTip>
@@ -49,9 +52,11 @@ QString darkScrollBars() {
 
 } // namespace
 
-Brindlemar::Brindlemar(QString workingDir, QString settingsPath)
-    : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)), m_pictures(37),
-      m_pictures2(3), m_catalogue(m_workingDir) {
+Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
+                       std::unique_ptr<DisplayBackend> display)
+    : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)),
+      m_display(display ? std::move(display) : std::make_unique<QtDisplayBackend>()),
+      m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_pictures.replaceAll(BuiltInPictures::sharedList1());
     m_pictures2.replaceAll(BuiltInPictures::sharedList2());
@@ -186,6 +191,44 @@ void Brindlemar::applyBackground(int windowCode) {
         return;
     panel->setPictureIndex(1);
     panel->setPictureIndex(backgroundPicture(m_settings.backgroundIndex));
+}
+
+void Brindlemar::ApplySkin(const QString& fileName) {
+    QFile file(QDir(m_workingDir).filePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const auto refusePictures = [&](const QString& why) {
+        showMessage(nullptr,
+                    QStringLiteral("Obrázky ze skinu \"%1\" nelze načíst: %2\n"
+                                   "Program si ponechává dosavadní obrázky.")
+                        .arg(fileName, why),
+                    QStringLiteral("Chyba"));
+    };
+    if (file.size() > SkinFile::MaxFileBytes) {
+        refusePictures(QStringLiteral("soubor je větší než 64 MB."));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+
+    m_skinSettings = SkinSettings::read(SkinFile::settingsText(view));
+    for (int k = 0; k < ColourScheme::KeyCount; ++k)
+        m_scheme.setValue(ColourScheme::Key(k), m_skinSettings.colours[std::size_t(k)]);
+    Q_EMIT schemeChanged();
+
+    auto pictures = SkinFile::readPictures(view);
+    if (!pictures) {
+        refusePictures(
+            QStringLiteral("obrázková část je poškozená (bajt %1).").arg(pictures.error().offset));
+        return;
+    }
+    std::vector<QImage> images(std::size_t(m_pictures.count()));
+    for (PictureContainer::Picture& p : pictures.value()) {
+        if (p.number < m_pictures.count())
+            images[std::size_t(p.number)] = std::move(p.image);
+    }
+    m_pictures.replaceAll(std::move(images));
 }
 
 QPrinter& Brindlemar::printer() {

@@ -7,7 +7,9 @@
 #include "app/AppSettings.h"
 #include "app/Desktop.h"
 #include "appearance/ColourScheme.h"
+#include "appearance/DisplayBackend.h"
 #include "appearance/ImageList.h"
+#include "appearance/SkinSettings.h"
 #include "library/Catalogue.h"
 #include "library/LibraryLoader.h"
 
@@ -45,7 +47,9 @@ class Brindlemar : public QObject {
 public:
     static const QString applicationTitle; // "Vantrel's Brindlemar"
 
-    Brindlemar(QString workingDir, QString settingsPath);
+    // Without a display backend, full-screen runs use the one for this platform.
+    Brindlemar(QString workingDir, QString settingsPath,
+               std::unique_ptr<DisplayBackend> display = nullptr);
     ~Brindlemar() override;
 
     // Shows the main window, as the message loop does at the start of a run.
@@ -73,10 +77,19 @@ public:
     void setHintsShown(bool shown);
     bool hintsShown() const { return m_hintsShown; }
 
+    // ApplySkin: the colours, picture and button keys and background names of a skin file in
+    // the working directory, then its pictures. A file that cannot be opened changes nothing.
+    void ApplySkin(const QString& fileName);
+    // The keys of the last skin applied; every key at its default before the first.
+    const SkinSettings& skinSettings() const { return m_skinSettings; }
+
     // ApplyBackground: the picture of the current background choice onto one window's panel.
     void applyBackground(int windowCode);
     static int backgroundPicture(int backgroundIndex);
     PicturePanel* backPanelFor(int windowCode);
+
+    // The display calls of a full-screen run.
+    DisplayBackend& displayBackend() { return *m_display; }
 
     // The outside world: links, print dialogs, the random seed. Tests replace parts of it.
     Desktop& desktop() { return m_desktop; }
@@ -110,6 +123,9 @@ public:
 Q_SIGNALS:
     // The main window has closed and the settings are written: the run is over.
     void finished();
+    // ApplySkin has filled the scheme and the skin's keys: each window recolours its controls
+    // from scheme() and skinSettings(), and repaints what draws with the scheme.
+    void schemeChanged();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +135,8 @@ private:
     QString m_settingsPath;
     AppSettings m_settings;
     ColourScheme m_scheme;
+    SkinSettings m_skinSettings;
+    std::unique_ptr<DisplayBackend> m_display;
     ImageList m_pictures;
     ImageList m_pictures2;
     LibraryCatalogue m_catalogue;

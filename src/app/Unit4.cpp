@@ -8,6 +8,7 @@
 #include "app/Unit7.h"
 #include "app/WindowSetup.h"
 #include "appearance/BuiltInPictures.h"
+#include "appearance/FullScreenDisplay.h"
 #include "extras/Unit20.h"
 #include "itemlist/mordle1.h"
 #include "library/Unit3.h"
@@ -38,9 +39,13 @@ TForm4::TForm4(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     fillCategoryList();
     ListBox1->setCurrentRow(0);
     FormCreate();
+    connect(&m_app, &Brindlemar::schemeChanged, this, &TForm4::applyScheme);
 }
 
-TForm4::~TForm4() = default;
+TForm4::~TForm4() {
+    if (m_app.settings().fullScreen == 1 && m_display)
+        m_display->release();
+}
 
 void TForm4::buildControls() {
     WindowSetup::fixClientSize(this, 285, 401);
@@ -150,9 +155,42 @@ void TForm4::FormCreate() {
     m_app.setTitles(QStringLiteral("Vantrel's Brindlemar 1.30"), QStringLiteral("1.30"));
     setWindowTitle(m_app.windowTitle());
     Animate2->setFileName(BuiltInPictures::animationResource());
-    if (m_app.settings().fullScreen == 1)
+    if (m_app.settings().fullScreen == 1) {
         WindowSetup::fixClientSize(this, width(), 480);
+        EnterFullScreen();
+    }
     WindowSetup::centreOver(this, nullptr);
+}
+
+void TForm4::EnterFullScreen() {
+    SeSkinForm1->setBorderless(true);
+    SeSkinForm1->setActive(false);
+    WindowSetup::fixClientSize(this, width(), 480);
+    m_display = std::make_unique<FullScreenDisplay>(m_app.displayBackend());
+    const std::uint32_t code = m_display->enter(this);
+    if (code == 0)
+        return;
+    m_app.showMessage(this, FullScreenDisplay::failureText(code), QStringLiteral("ERROR"));
+    // Asked to close before it is the main window, the window only hides: its close handler
+    // runs, start-up goes on, and the run shows it again.
+    FormClose();
+    hide();
+}
+
+void TForm4::applyScheme() {
+    const ColourScheme& s = m_app.scheme();
+    WindowSetup::colourLabel(Label1, s.colour(ColourScheme::LBinfo));
+    HyperLink2->setColour(s.colour(ColourScheme::LBlink));
+    WindowSetup::recolourTextButton(LMDSpeedButton1, s);
+    F4Image->setTransparent(m_app.skinSettings().picture(1));
+    colourListBackground();
+}
+
+void TForm4::colourListBackground() {
+    QPalette lp = ListBox1->palette();
+    lp.setColor(QPalette::Base, m_app.scheme().colour(ColourScheme::LBpozadi));
+    ListBox1->setPalette(lp);
+    ListBox1->viewport()->update(); // the entries draw with the scheme
 }
 
 void TForm4::AfterUpd() {
@@ -170,6 +208,7 @@ void TForm4::showEvent(QShowEvent* event) {
 }
 
 void TForm4::FormPaint() {
+    colourListBackground();
     if (m_firstPaint) {
         if (m_app.settings().fullScreen == 1) {
             LMDBackPanel1->move(0, 0);
@@ -242,7 +281,10 @@ void TForm4::ListBox1DblClick() {
         for (QWidget* w :
              {static_cast<QWidget*>(m_app.form1()), static_cast<QWidget*>(m_app.form2())}) {
             w->setWindowFlag(Qt::FramelessWindowHint, true);
+            // Above the full-screen backdrop, centred on it.
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             WindowSetup::fixClientSize(w, 640, 480);
+            WindowSetup::centreOver(w, nullptr);
         }
     }
     if (!m_app.form3()->runLoading(this)) {
@@ -283,6 +325,7 @@ bool TForm4::FormClose() {
                               .arg(m_app.settingsPath(), error),
                           QStringLiteral("Chyba"));
     }
-    m_app.form23()->close();
+    if (m_app.form23()) // not yet made when a failed full-screen set-up closes the window
+        m_app.form23()->close();
     return saved;
 }

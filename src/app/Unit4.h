@@ -3,10 +3,12 @@
 // The main menu: the category list, the application's main window.
 
 #include <QWidget>
+#include <memory>
 
 class Animation;
 class Brindlemar;
 class FlatTextButton;
+class FullScreenDisplay;
 class LinkLabel;
 class PictureImage;
 class PicturePanel;
@@ -28,6 +30,8 @@ public:
     PicturePanel* backPanel() const { return LMDBackPanel1; }
     QListWidget* categoryList() const { return ListBox1; }
     SkinFrame* skinFrame() const { return SeSkinForm1; }
+    // The display objects of a full-screen run; null in a windowed one.
+    const FullScreenDisplay* fullScreenDisplay() const { return m_display.get(); }
 
     // Rescans the catalogue after an update has rewritten a library.
     void AfterUpd();
@@ -46,9 +50,13 @@ private:
     void FormPaint();
     bool FormClose();
     bool ListBox1KeyPress(QKeyEvent* event);
+    void EnterFullScreen();
+    void applyScheme();
+    void colourListBackground();
 
     Brindlemar& m_app;
     bool m_firstPaint = true;
+    std::unique_ptr<FullScreenDisplay> m_display;
 
     PicturePanel* LMDBackPanel1 = nullptr;
     PictureImage* F4Image = nullptr;

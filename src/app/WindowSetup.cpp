@@ -49,15 +49,23 @@ void colourEdit(QWidget* edit, const QColor& background, const QColor& text, boo
                                         : QStringLiteral("border: none;")));
 }
 
+void colourLabel(QWidget* label, const QColor& colour) {
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+}
+
+void recolourTextButton(FlatTextButton* button, const ColourScheme& scheme) {
+    button->setFaceColour(scheme.colour(ColourScheme::TLpozadi));
+    button->setTextColour(scheme.colour(ColourScheme::TLtext));
+    button->setHoverTextColour(scheme.colour(ColourScheme::TLacttext));
+}
+
 FlatTextButton* schemeTextButton(const ColourScheme& scheme, const QString& caption,
                                  const char* objectName, const QString& hint, const QRect& at,
                                  QWidget* parent) {
     auto* b = new FlatTextButton(caption, parent);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setGeometry(at);
-    b->setFaceColour(scheme.colour(ColourScheme::TLpozadi));
-    b->setTextColour(scheme.colour(ColourScheme::TLtext));
-    b->setHoverTextColour(scheme.colour(ColourScheme::TLacttext));
+    recolourTextButton(b, scheme);
     if (!hint.isEmpty())
         b->setHint(hint);
     return b;

@@ -21,6 +21,10 @@ void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold 
 // An edit box's colours. Set as a style sheet: the application's style sheet would otherwise
 // paint edit boxes in the style's own colours whatever their palette says.
 void colourEdit(QWidget* edit, const QColor& background, const QColor& text, bool border);
+// A plain label's text colour, on a transparent background.
+void colourLabel(QWidget* label, const QColor& colour);
+// A flat text button's face, text and pointer-over text from the scheme.
+void recolourTextButton(FlatTextButton* button, const ColourScheme& scheme);
 // A flat text button in the scheme's button colours, with its hint.
 FlatTextButton* schemeTextButton(const ColourScheme& scheme, const QString& caption,
                                  const char* objectName, const QString& hint, const QRect& at,

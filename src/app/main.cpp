@@ -4,6 +4,7 @@
 #include "app/Brindlemar.h"
 #include "app/GuardedApplication.h"
 #include "appearance/FontSubstitutions.h"
+#include "appearance/FullScreenScale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@ QString settingsPath() {
 } // namespace
 
 int main(int argc, char** argv) {
+    FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));

@@ -48,6 +48,15 @@ TForm11::TForm11(Brindlemar& app)
                                       QStringLiteral("Ukončit hledání"), {94, 60, 82, 25}, p);
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &TForm11::find);
     connect(LMDSpeedButton2, &FlatTextButton::clicked, this, &TForm11::endSearch);
+    connect(&app, &Brindlemar::schemeChanged, this, &TForm11::applyScheme);
+}
+
+void TForm11::applyScheme() {
+    const ColourScheme& s = m_app.scheme();
+    WindowSetup::colourEdit(Edit1, s.colour(ColourScheme::F1hlpozadi),
+                            s.colour(ColourScheme::F1hltext), true);
+    WindowSetup::recolourTextButton(LMDSpeedButton1, s);
+    WindowSetup::recolourTextButton(LMDSpeedButton2, s);
 }
 
 void TForm11::showEvent(QShowEvent* event) {

@@ -29,6 +29,7 @@ protected:
 private:
     void Edit1Change();
     void endSearch();
+    void applyScheme();
 
     Brindlemar& m_app;
     int m_findStart = 0;

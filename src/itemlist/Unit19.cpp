@@ -89,6 +89,23 @@ TForm19::TForm19(Brindlemar& app)
                                                     QStringLiteral("Vypnout zobrazení statistiky"),
                                                     {106, 176, 80, 24}, p);
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QDialog::accept);
+    connect(&app, &Brindlemar::schemeChanged, this, &TForm19::applyScheme);
+}
+
+void TForm19::applyScheme() {
+    const ColourScheme& s = m_app.scheme();
+    const auto colour = [this](int label, const QColor& c) {
+        if (auto* l = findChild<ShadowLabel*>(QStringLiteral("LMDSimpleLabel%1").arg(label)))
+            l->setColour(c);
+    };
+    for (int label = 2; label <= 9; ++label)
+        colour(label, s.colour(ColourScheme::LBtext));
+    for (int label : {1, 10, 11, 12})
+        colour(label, s.colour(ColourScheme::F1hlpopisek));
+    colour(15, s.colour(ColourScheme::F1polo2));
+    colour(14, s.colour(ColourScheme::F1polo3));
+    colour(13, s.colour(ColourScheme::F1polo4));
+    WindowSetup::recolourTextButton(LMDSpeedButton1, s);
 }
 
 void TForm19::showFigures() {

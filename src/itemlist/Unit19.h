@@ -21,6 +21,8 @@ public:
     ShadowLabel* figure(int row) const { return m_figures[std::size_t(row)]; }
 
 private:
+    void applyScheme();
+
     Brindlemar& m_app;
     std::array<ShadowLabel*, 4> m_figures{};
     FlatTextButton* LMDSpeedButton1 = nullptr;

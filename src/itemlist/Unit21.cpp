@@ -23,12 +23,6 @@ TForm21::TForm21(Brindlemar& app)
     RadioGroup1 = new QGroupBox(backPanel());
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(15, 6, 153, 57);
-    const QColor back = app.scheme().colour(ColourScheme::LBpozadi);
-    const QColor text = app.scheme().colour(ColourScheme::F1hltext);
-    RadioGroup1->setStyleSheet(
-        QStringLiteral("QGroupBox { background: %1; border: 1px solid #808080; }"
-                       "QRadioButton { color: %2; font-family: Arial; font-size: 11px; }")
-            .arg(back.name(), text.name()));
     WindowSetup::setPixelFont(RadioGroup1, "Arial", 12);
     auto* layout = new QVBoxLayout(RadioGroup1);
     layout->setContentsMargins(6, 4, 4, 4);
@@ -43,6 +37,17 @@ TForm21::TForm21(Brindlemar& app)
         app.scheme(), QStringLiteral("OK"), "LMDSpeedButton1", QStringLiteral("Potvrzení výběru"),
         {52, 67, 80, 22}, backPanel());
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &TForm21::LMDSpeedButton1Click);
+    applyScheme(); // the group's colours are set in one place
+    connect(&app, &Brindlemar::schemeChanged, this, &TForm21::applyScheme);
+}
+
+void TForm21::applyScheme() {
+    const ColourScheme& s = m_app.scheme();
+    RadioGroup1->setStyleSheet(
+        QStringLiteral("QGroupBox { background: %1; border: 1px solid #808080; }"
+                       "QRadioButton { color: %2; font-family: Arial; font-size: 11px; }")
+            .arg(s.colour(ColourScheme::LBpozadi).name(), s.colour(ColourScheme::F1hltext).name()));
+    WindowSetup::recolourTextButton(LMDSpeedButton1, s);
 }
 
 void TForm21::selectOption(int i) {

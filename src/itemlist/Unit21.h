@@ -30,6 +30,7 @@ protected:
 private:
     void selectOption(int i);
     void LMDSpeedButton1Click();
+    void applyScheme();
 
     Brindlemar& m_app;
     int m_filterChosen = 0;

@@ -84,6 +84,7 @@ TForm1::TForm1(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     }
     LMDScrollText1->start();
     Edit1->clear();
+    connect(&m_app, &Brindlemar::schemeChanged, this, &TForm1::applyScheme);
 }
 
 TForm1::~TForm1() = default;
@@ -246,7 +247,10 @@ void TForm1::buildButtons() {
         *b.button = button;
     }
     connect(LMDMMButton1, &PictureButton::clicked, this, [this] { m_app.form10()->exec(); });
-    connect(LMDMMButton2, &PictureButton::clicked, this, [this] { m_app.form5()->exec(); });
+    connect(LMDMMButton2, &PictureButton::clicked, this, [this] {
+        m_app.form5()->FileListBox1Update();
+        m_app.form5()->exec();
+    });
     connect(LMDMMButton4, &PictureButton::clicked, this, [this] { m_app.form22()->exec(); });
 }
 
@@ -260,6 +264,36 @@ void TForm1::hookHoverHandlers() {
         w->installEventFilter(this);
     }
     Label11->setMouseTracking(true);
+}
+
+void TForm1::applyScheme() {
+    const ColourScheme& s = m_app.scheme();
+    QPalette lp = ListBox1->palette();
+    lp.setColor(QPalette::Base, s.colour(ColourScheme::F1lbpozadi));
+    lp.setColor(QPalette::Text, s.colour(ColourScheme::F1polo1));
+    ListBox1->setPalette(lp);
+    ListBox1->viewport()->update(); // the entries draw with the scheme
+    WindowSetup::colourEdit(Edit1, s.colour(ColourScheme::F1hlpozadi),
+                            s.colour(ColourScheme::F1hltext), false);
+    setLabelColour(Label5, s.colour(ColourScheme::F1hlpopisek), false);
+    for (QLabel* l : {Label7, Label8, Label11})
+        setLabelColour(l, s.colour(ColourScheme::F1statistext), false);
+    for (QLabel* l : {Label9, Label10})
+        setLabelColour(l, s.colour(ColourScheme::F1statisudaje), false);
+    setLabelColour(rok, s.colour(ColourScheme::F1rok), false);
+    LMDScrollText1->setTextColour(s.colour(ColourScheme::F1scrolltext));
+    LMDScrollText1->setBackgroundColour(s.colour(ColourScheme::F1scrollpozadi));
+
+    const SkinSettings& keys = m_app.skinSettings();
+    const std::pair<PictureImage*, int> pictures[] = {
+        {LMDLImage4, 2}, {LMDLImage5, 3}, {LMDLImage7, 4}, {LMDLImage6, 5}};
+    for (const auto& [picture, im] : pictures)
+        picture->setTransparent(keys.picture(im));
+    const std::pair<PictureButton*, int> buttons[] = {{LMDMMButton1, 1}, {LMDMMButton2, 2},
+                                                      {LMDMMButton3, 3}, {LMDMMButton4, 5},
+                                                      {LMDMMButton5, 6}, {LMDMMButton6, 4}};
+    for (const auto& [button, bt] : buttons)
+        button->setTransparent(keys.button(bt));
 }
 
 void TForm1::startNews() {

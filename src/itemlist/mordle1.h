@@ -62,6 +62,7 @@ private:
     void buildLabels();
     void buildButtons();
     void hookHoverHandlers();
+    void applyScheme();
     void FormPaint();
     void Edit1Change(const QString& text);
     bool Edit1KeyDown(QKeyEvent* event);

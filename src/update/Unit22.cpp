@@ -12,6 +12,9 @@ TForm22::TForm22(Brindlemar& app)
       m_app(app) {
     setPlacement(FormDialog::Placement::OverOwner, app.form4());
     addBackPanel(app.pictures(), {0, 0});
-    // The last window: start-up is over, so the start-up picture window goes.
+    // The last window: every window a skin recolours exists now.
+    if (!app.settings().skinFile.isEmpty())
+        app.ApplySkin(app.settings().skinFile);
+    // Start-up is over, so the start-up picture window goes.
     app.form23()->close();
 }

@@ -71,6 +71,11 @@ TForm16::TForm16(Brindlemar& app)
     LMDSpeedButton1 = WindowSetup::schemeTextButton(app.scheme(), QStringLiteral("Zpět"),
                                                     "LMDSpeedButton1", {}, {272, 304, 81, 22}, p);
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QDialog::accept);
+    connect(&app, &Brindlemar::schemeChanged, this, &TForm16::applyScheme);
+}
+
+void TForm16::applyScheme() {
+    WindowSetup::recolourTextButton(LMDSpeedButton1, m_app.scheme());
 }
 
 void TForm16::scrollTextToTop() {

@@ -27,6 +27,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyScheme();
+
     Brindlemar& m_app;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -104,6 +104,7 @@ TForm2::TForm2(Brindlemar& app)
     // 16 ms long; scrolling a pixel per tick at that pace stays readable.
     tmr.setInterval(16);
     connect(&tmr, &QTimer::timeout, this, &TForm2::tmrTimer);
+    connect(&m_app, &Brindlemar::schemeChanged, this, &TForm2::applyScheme);
 }
 
 TForm2::~TForm2() = default;
@@ -246,6 +247,23 @@ void TForm2::buildButtons() {
         *b.button = button;
     }
     setSteppingButtonsVisible(false);
+}
+
+void TForm2::applyScheme() {
+    const ColourScheme& s = m_app.scheme();
+    WindowSetup::colourLabel(Label2, s.colour(ColourScheme::F2infnadpis));
+    for (QLabel* l : {Label4, Label6, Label8})
+        WindowSetup::colourLabel(l, s.colour(ColourScheme::F2infpopis));
+    for (QLabel* l : {Label3, Label7, Label5})
+        WindowSetup::colourLabel(l, s.colour(ColourScheme::F2infdata));
+    const SkinSettings& keys = m_app.skinSettings();
+    LMDLImage1->setTransparent(keys.picture(6));
+    LMDLImage2->setTransparent(keys.picture(7));
+    const std::pair<PictureButton*, int> buttons[] = {{LMDMMButton1, 6},  {LMDMMButton2, 7},
+                                                      {LMDMMButton3, 8},  {LMDMMButton4, 9},
+                                                      {LMDMMButton5, 10}, {LMDMMButton6, 11}};
+    for (const auto& [button, bt] : buttons)
+        button->setTransparent(keys.button(bt));
 }
 
 void TForm2::setSteppingButtonsVisible(bool visible) {

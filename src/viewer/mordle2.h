@@ -72,6 +72,7 @@ private:
     void buildControls();
     void buildInfoBar();
     void buildButtons();
+    void applyScheme();
     int renderInto(RichView* view, std::string_view text, const std::string& code);
     void fillInfoBar();
     bool scanLinks(RichView* view);

@@ -29,6 +29,13 @@ QImage PictureButton::faceImage(Face face) const {
     return image;
 }
 
+void PictureButton::setTransparent(bool transparent) {
+    if (transparent == m_transparent)
+        return;
+    m_transparent = transparent;
+    update();
+}
+
 QSize PictureButton::sizeHint() const {
     const QImage image = faceImage(Face::Normal);
     return image.isNull() ? QSize(16, 16) : image.size();
@@ -39,7 +46,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
     const QImage face = faceImage(isHovered() || isDown() ? Face::Hover : Face::Normal);
     if (!face.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), face.size()), face);
+        const QRect target(QPoint(0, 0), face.size());
+        if (!m_transparent)
+            painter.fillRect(target, Qt::black);
+        painter.drawImage(target, face);
     }
     if (hasFocus()) {
         // Visible on dark and light pictures alike, yet quiet enough to keep the picture's look.

@@ -23,6 +23,11 @@ public:
 
     QImage faceImage(Face face) const;
 
+    // Transparent (the default): the face's see-through parts show what lies beneath;
+    // opaque: the face is drawn on black.
+    void setTransparent(bool transparent);
+    bool isTransparent() const { return m_transparent; }
+
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -37,4 +42,5 @@ private:
 
     PictureSource m_normal{this};
     PictureSource m_hover{this};
+    bool m_transparent = true;
 };

@@ -50,6 +50,13 @@ void PictureImage::setStretch(bool stretch) {
     update();
 }
 
+void PictureImage::setTransparent(bool transparent) {
+    if (transparent == m_transparent)
+        return;
+    m_transparent = transparent;
+    update();
+}
+
 QSize PictureImage::sizeHint() const {
     const QImage image = currentImage();
     return image.isNull() ? QSize(0, 0) : image.size();
@@ -62,7 +69,10 @@ void PictureImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // Pictures are made for one device pixel per logical pixel.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(m_stretch ? rect() : QRect(QPoint(0, 0), image.size()), image);
+    const QRect target = m_stretch ? rect() : QRect(QPoint(0, 0), image.size());
+    if (!m_transparent)
+        painter.fillRect(target, Qt::black);
+    painter.drawImage(target, image);
 }
 
 void PictureImage::mousePressEvent(QMouseEvent* event) {

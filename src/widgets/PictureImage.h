@@ -25,6 +25,10 @@ public:
     QImage currentImage() const;
     void setStretch(bool stretch); // off: drawn at its own size
     bool stretch() const { return m_stretch; }
+    // Transparent (the default): the picture's see-through parts show what lies beneath.
+    // Opaque: the picture is drawn on black, so nothing beneath shows through it.
+    void setTransparent(bool transparent);
+    bool isTransparent() const { return m_transparent; }
 
     QSize sizeHint() const override;
 
@@ -41,4 +45,5 @@ private:
     PictureSource m_source{this};
     QImage m_own;
     bool m_stretch = false;
+    bool m_transparent = true;
 };

@@ -12,6 +12,8 @@
 struct AppWorld {
     QTemporaryDir dir;
     std::unique_ptr<Brindlemar> app;
+    // Full-screen runs use this display backend when set (the platform's otherwise).
+    std::unique_ptr<DisplayBackend> display;
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString settingsPath() const { return dir.filePath(QStringLiteral("config/brindlemar.ini")); }
@@ -26,7 +28,7 @@ struct AppWorld {
     }
     Brindlemar& start() {
         QDir().mkpath(dir.filePath(QStringLiteral("config")));
-        app = std::make_unique<Brindlemar>(dir.path(), settingsPath());
+        app = std::make_unique<Brindlemar>(dir.path(), settingsPath(), std::move(display));
         app->start();
         return *app;
     }

@@ -77,3 +77,26 @@ inline std::shared_ptr<ModalSeen> closeNextModal() {
     });
     return seen;
 }
+
+// For as long as it lives, closes every modal window that opens with Esc and counts them: for
+// tests that expect none, where a watcher for "the next one" would outlive the test.
+class ModalCounter {
+public:
+    ModalCounter() {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++m_count;
+                QPointer<QWidget> guard(modal);
+                pressKeyOn(modal, Qt::Key_Escape);
+                if (guard && guard->isVisible())
+                    guard->close();
+            }
+        });
+        m_timer.start(5);
+    }
+    int count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    int m_count = 0;
+};

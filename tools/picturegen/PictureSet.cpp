@@ -8,6 +8,7 @@
 #include "Glyphs.h"
 #include "OrbAnimation.h"
 #include "Palette.h"
+#include "Skins.h"
 #include "Titles.h"
 
 #include <QBuffer>
@@ -157,6 +158,10 @@ QString list2Path(int number) {
     return QStringLiteral("pictures/list2-%1.png").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+QString skinPicturePath(const QString& skin, int number) {
+    return QStringLiteral("demo/skins/%1/%2.png").arg(skin).arg(number, 2, 10, QLatin1Char('0'));
+}
+
 QString namedPath(const QString& name) {
     return QStringLiteral("pictures/%1.png").arg(name);
 }
@@ -186,6 +191,10 @@ std::vector<File> render() {
                                                 OrbAnimation::delayCentiseconds, Palette::night)});
     files.push_back({res + QStringLiteral("icons/brindlemar.png"), png(Titles::icon(128))});
     files.push_back({QStringLiteral("dist/brindlemar.png"), png(Titles::icon(256))});
+    for (const QString& skin : Skins::names()) {
+        for (int i = 0; i < list1Count; ++i)
+            files.push_back({skinPicturePath(skin, i), png(Skins::picture(skin, i))});
+    }
     return files;
 }
 

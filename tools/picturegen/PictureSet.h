@@ -28,6 +28,8 @@ std::vector<File> render();
 QString list1Path(int number);
 QString list2Path(int number);
 QString namedPath(const QString& name);
+// A demo skin's picture, relative to the repository root: the build packs demo/skins/NAME.
+QString skinPicturePath(const QString& skin, int number);
 inline const QString animationPath = QStringLiteral("animation/orb.gif");
 
 // PNG bytes with nothing in them that changes from run to run.

@@ -5,6 +5,7 @@
 #include "PackCommand.h"
 #include "Rtf2TextCommand.h"
 #include "ShowCommand.h"
+#include "SkinCommand.h"
 #include "UnpackCommand.h"
 
 #include <cstring>
@@ -17,11 +18,8 @@ using Command = int (*)(const Args&, std::ostream&, std::ostream&);
 const struct {
     const char* name;
     Command run;
-} kCommands[] = {{"info", infoCommand},
-                 {"list", listCommand},
-                 {"show", showCommand},
-                 {"pack", packCommand},
-                 {"unpack", unpackCommand}};
+} kCommands[] = {{"info", infoCommand}, {"list", listCommand},     {"show", showCommand},
+                 {"pack", packCommand}, {"unpack", unpackCommand}, {"skin", skinCommand}};
 
 int usage() {
     std::cerr << "usage: vexlib info FILE\n"
@@ -29,7 +27,10 @@ int usage() {
                  "       vexlib show FILE CODE\n"
                  "       vexlib pack SRC_DIR -o FILE\n"
                  "       vexlib unpack FILE -o DIR\n"
-                 "       vexlib rtf2text FILE\n";
+                 "       vexlib rtf2text FILE\n"
+                 "       vexlib skin pack DIR -o FILE.vsk\n"
+                 "       vexlib skin unpack FILE.vsk -o DIR\n"
+                 "       vexlib skin info FILE.vsk\n";
     return 2;
 }
 

@@ -1,0 +1,175 @@
+#include "app/Unit4.h"
+#include "appearance/FullScreenDisplay.h"
+#include "appearance/FullScreenScale.h"
+#include "appearance/QtDisplayBackend.h"
+#include "itemlist/mordle1.h"
+#include "support/AppWorld.h"
+#include "support/FakeDisplay.h"
+#include "support/ModalWatcher.h"
+#include "viewer/mordle2.h"
+#include "widgets/PicturePanel.h"
+
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FullScreenWorld : AppWorld {
+    std::shared_ptr<DisplayRecord> record = std::make_shared<DisplayRecord>();
+
+    explicit FullScreenWorld(bool fullScreen = true) {
+        if (fullScreen)
+            writeSettings("[Nastaven\xED]\nFullscreen=1\n");
+        display = std::make_unique<FakeDisplay>(record);
+    }
+};
+
+const std::vector<std::string> AllSteps = {"create", "level 17", "mode 640x480x16", "surface 536/1",
+                                           "attached 4"};
+
+} // namespace
+
+TEST(FullScreen, ASuccessfulSetUpMakesEveryCallInOrderAndTheEndReleasesThem) {
+    FullScreenWorld w;
+    ModalCounter messages;
+    Brindlemar& app = w.start();
+    QTest::qWait(30);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(w.record->calls, AllSteps);
+    TForm4* menu = app.form4();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->height(), 480);
+    EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(menu->backPanel()->pos(), QPoint(0, 0));
+    ASSERT_NE(menu->fullScreenDisplay(), nullptr);
+    EXPECT_TRUE(menu->fullScreenDisplay()->hasBackBuffer());
+    w.record->calls.clear();
+    w.app.reset();
+    EXPECT_EQ(w.record->calls, (std::vector<std::string>{"release surface", "release display"}));
+}
+
+TEST(FullScreen, EachFailingStepIsReportedWithItsCodeAndTheRunGoesOn) {
+    const struct {
+        const char* call;
+        std::uint32_t code;
+        std::vector<std::string> released;
+    } cases[] = {
+        {"create", 0x88760001, {}},
+        {"level", 0x8876000A, {"release display"}},
+        {"mode", 0x80004001, {"release display"}},
+        {"surface", 0x8876023E, {"release display"}},
+        {"attached", 0xFFFFFFFF, {"release surface", "release display"}},
+    };
+    std::size_t made = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        FullScreenWorld w;
+        w.record->failing = c.call;
+        w.record->code = c.code;
+        auto seen = closeNextModal();
+        Brindlemar& app = w.start();
+        ASSERT_TRUE(seen->seen);
+        EXPECT_TRUE(seen->closedByEsc);
+        EXPECT_EQ(seen->title, QStringLiteral("ERROR"));
+        EXPECT_EQ(seen->text, QStringLiteral("Direct Draw Init Failed (%1)\n")
+                                  .arg(qulonglong(c.code), 8, 16, QLatin1Char('0')));
+        EXPECT_EQ(w.record->calls,
+                  std::vector<std::string>(AllSteps.begin(), AllSteps.begin() + long(made)));
+        // The close asked for only hid the window, after its close handler wrote the settings.
+        EXPECT_FALSE(w.settingsBytes().isEmpty());
+        EXPECT_TRUE(app.form4()->isVisible()) << "shown again when the run starts";
+        EXPECT_TRUE(app.form4()->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(app.form4()->height(), 480);
+        w.record->calls.clear();
+        w.app.reset();
+        EXPECT_EQ(w.record->calls, c.released);
+        ++made;
+    }
+}
+
+TEST(FullScreen, AWindowedRunTouchesNoDisplay) {
+    FullScreenWorld w(false);
+    Brindlemar& app = w.start();
+    EXPECT_TRUE(w.record->calls.empty());
+    EXPECT_EQ(app.form4()->fullScreenDisplay(), nullptr);
+    EXPECT_EQ(app.form4()->height(), 401);
+    w.app.reset();
+    EXPECT_TRUE(w.record->calls.empty());
+}
+
+TEST(FullScreen, TheItemListAndViewerBecomeFramelessAt640x480WithTheirPanelsAtTheCorner) {
+    FullScreenWorld w;
+    fixture::Library help;
+    help.entry("- Nápověda", "R001").text("R001", "help");
+    help.writeTo(w.path(QStringLiteral("texty.vex")));
+    fixture::Library lib;
+    lib.entry("Alfa", "A001").text("A001", "text");
+    lib.writeTo(w.path(QStringLiteral("cheaty.vex")));
+    Brindlemar& app = w.start();
+    app.form4()->ListBox1DblClick();
+    for (QWidget* window :
+         {static_cast<QWidget*>(app.form1()), static_cast<QWidget*>(app.form2())}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->size(), QSize(640, 480));
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint) << "above the backdrop";
+    }
+    EXPECT_EQ(app.form1()->backPanel()->pos(), QPoint(0, 0));
+    EXPECT_EQ(app.form2()->backPanel()->pos(), QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form1()));
+    const QRect screen = app.form1()->screen()->availableGeometry();
+    EXPECT_LE(std::abs(app.form1()->geometry().center().x() - screen.center().x()), 1);
+}
+
+TEST(QtDisplayBackend, ABlackBackdropCoversTheScreenUntilTheDisplayIsReleased) {
+    QWidget window;
+    QtDisplayBackend backend;
+    FullScreenDisplay display(backend);
+    ASSERT_EQ(display.enter(&window), 0u);
+    QWidget* backdrop = backend.backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_EQ(backdrop->geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_TRUE(backdrop->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(backdrop->grab().toImage().pixelColor(10, 10), QColor(Qt::black));
+    QPointer<QWidget> gone(backdrop);
+    display.release();
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_FALSE(display.hasDisplay());
+}
+
+TEST(QtDisplayBackend, CallsOutOfOrderOrWithOtherValuesFailWithTheirCodes) {
+    QWidget window;
+    QtDisplayBackend backend;
+    EXPECT_EQ(backend.setCooperativeLevel(&window, 0x11), QtDisplayBackend::OutOfOrder);
+    ASSERT_EQ(backend.create(), 0u);
+    EXPECT_EQ(backend.setDisplayMode(640, 480, 16), QtDisplayBackend::OutOfOrder);
+    EXPECT_EQ(backend.setCooperativeLevel(&window, 0x8), QtDisplayBackend::InvalidParameters);
+    ASSERT_EQ(backend.setCooperativeLevel(&window, 0x11), 0u);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(backend.setDisplayMode(screen.width() + 1, 480, 16),
+              QtDisplayBackend::ScreenTooSmall);
+    EXPECT_EQ(backend.createSurface({}), QtDisplayBackend::OutOfOrder);
+    ASSERT_EQ(backend.setDisplayMode(640, 480, 16), 0u);
+    DisplayBackend::SurfaceDescription twoBuffers;
+    twoBuffers.backBufferCount = 2;
+    EXPECT_EQ(backend.createSurface(twoBuffers), QtDisplayBackend::InvalidParameters);
+    ASSERT_EQ(backend.createSurface({}), 0u);
+    EXPECT_EQ(backend.getAttachedSurface(0x8), QtDisplayBackend::InvalidParameters);
+    EXPECT_EQ(backend.getAttachedSurface(0x4), 0u);
+    backend.releaseSurface();
+    backend.releaseDisplay();
+    EXPECT_EQ(backend.backdrop(), nullptr);
+}
+
+TEST(FullScreenScale, TheLargestWholeFactorThatFitsBothWays) {
+    const struct {
+        int w, h, factor;
+    } cases[] = {{640, 480, 1},   {800, 600, 1},   {1279, 960, 1},  {1280, 959, 1}, {1280, 960, 2},
+                 {1920, 1080, 2}, {2560, 1440, 3}, {3840, 2160, 4}, {600, 400, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FullScreenScale::wholeFactor(c.w, c.h), c.factor) << c.w << "x" << c.h;
+}

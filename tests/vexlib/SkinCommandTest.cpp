@@ -1,0 +1,122 @@
+#include "SkinCommand.h"
+
+#include "VexlibRun.h"
+#include "support/LibraryFixture.h"
+#include "support/SkinFixture.h"
+
+#include <gtest/gtest.h>
+
+using vexlibtest::run;
+using vexlibtest::Scratch;
+
+namespace {
+
+const char* const Settings = "; Zkouška\r\n[VK]\r\nLBpozadi=0x0000FF\r\nIM1=0\r\nBT6=0\r\n"
+                             "P1jmeno=Žluťoučký kůň\r\nP5jmeno=úplněk\r\n";
+
+// A skin folder: skin.ini in UTF-8 and three pictures, one numbered past 99.
+void writeFolder(const Scratch& dir, const std::string& folder) {
+    dir.write(folder + "/skin.ini", std::string(Settings));
+    dir.write(folder + "/00.png", fixture::png({640, 480}, 0xFF000000));
+    dir.write(folder + "/24.png", fixture::png({284, 400}, 0x80FF8000));
+    dir.write(folder + "/123.png", fixture::png({7, 3}, 0xFFFFFFFF));
+    dir.write(folder + "/notes.txt", std::string("not a picture"));
+}
+
+} // namespace
+
+TEST(SkinCommand, PackUnpackAndPackAgainGiveTheSameBytes) {
+    Scratch dir;
+    writeFolder(dir, "src");
+    vexlibtest::Run packed = run(skinCommand, {"pack", dir.path("src"), "-o", dir.path("a.vsk")});
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    const QByteArray skin = dir.read("a.vsk");
+    EXPECT_TRUE(skin.startsWith("BRMSKPIC"));
+    EXPECT_TRUE(skin.endsWith(QByteArray::fromStdString("\xFF" + fixture::cp(Settings))))
+        << "the settings text in code page 1250 after one 0xFF";
+
+    vexlibtest::Run unpacked =
+        run(skinCommand, {"unpack", dir.path("a.vsk"), "-o", dir.path("out")});
+    ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(dir.read("out/skin.ini"), dir.read("src/skin.ini"));
+    EXPECT_EQ(dir.read("out/24.png"), dir.read("src/24.png"));
+    EXPECT_EQ(dir.read("out/123.png"), dir.read("src/123.png"));
+    EXPECT_FALSE(dir.exists("out/notes.txt"));
+
+    ASSERT_EQ(run(skinCommand, {"pack", dir.path("out"), "-o", dir.path("b.vsk")}).status, 0);
+    EXPECT_EQ(dir.read("b.vsk"), skin);
+}
+
+TEST(SkinCommand, InfoListsPicturesColoursKeysAndNames) {
+    Scratch dir;
+    writeFolder(dir, "src");
+    ASSERT_EQ(run(skinCommand, {"pack", dir.path("src"), "-o", dir.path("a.vsk")}).status, 0);
+    vexlibtest::Run info = run(skinCommand, {"info", dir.path("a.vsk")});
+    ASSERT_EQ(info.status, 0) << info.err;
+    for (const char* line :
+         {"pictures: 3\n", "picture 0: 640 x 480\n", "picture 24: 284 x 400\n",
+          "picture 123: 7 x 3\n", "LBpozadi: #ff0000\n", "LBtext: #ffffff\n",
+          "F2infdata: #ffffff\n", "IM1: 0\n", "IM2: 1\n", "BT6: 0\n", "BT11: 1\n",
+          "P1jmeno: Žluťoučký kůň\n", "P2jmeno: 2. pozadí\n", "P5jmeno: úplněk\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line;
+}
+
+TEST(SkinCommand, WhatCannotBePackedOrUnpackedIsRefusedNamingTheFile) {
+    Scratch dir;
+    writeFolder(dir, "ok");
+    writeFolder(dir, "dot");
+    dir.write("dot/skin.ini", std::string("[VK]\nP1jmeno=a˙b\n")); // U+02D9 is byte 0xFF
+    writeFolder(dir, "latin");
+    dir.write("latin/skin.ini", std::string("[VK]\nP1jmeno=€ ok\nP2jmeno=ł ok\nP3jmeno=ñ\n"));
+    writeFolder(dir, "big");
+    dir.write("big/300.png", fixture::png({1, 1}, 0xFF000000));
+    writeFolder(dir, "twice");
+    dir.write("twice/024.png", fixture::png({1, 1}, 0xFF000000));
+    writeFolder(dir, "notpng");
+    dir.write("notpng/05.png", std::string("GIF89a"));
+    dir.write("noini/01.png", fixture::png({1, 1}, 0xFF000000));
+    const struct {
+        const char* folder;
+        const char* says;
+    } cases[] = {
+        {"dot", "line 2: U+02D9 becomes byte 0xFF"},
+        {"latin", "line 4: character U+F1"},
+        {"big", "300.png: picture numbers go from 0 to 255"},
+        {"twice", "a second file for picture 24"},
+        {"notpng", "05.png: offset 0: not a PNG file"},
+        {"noini", "skin.ini: cannot open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        vexlibtest::Run r = run(skinCommand, {"pack", dir.path(c.folder), "-o", dir.path("x.vsk")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(dir.exists("x.vsk"));
+    }
+
+    ASSERT_EQ(run(skinCommand, {"pack", dir.path("ok"), "-o", dir.path("ok.vsk")}).status, 0);
+    QByteArray twoSeparators = dir.read("ok.vsk");
+    twoSeparators.append("\xFF"
+                         "more");
+    dir.write("two.vsk", twoSeparators);
+    dir.write("cut.vsk", dir.read("ok.vsk").left(200));
+    const struct {
+        const char* file;
+        const char* says;
+    } broken[] = {{"two.vsk", "a second byte 0xFF in the settings text"},
+                  {"cut.vsk", "runs past the end"},
+                  {"none.vsk", "cannot open"}};
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.file);
+        for (const char* command : {"unpack", "info"}) {
+            vexlibtest::Run r =
+                std::string(command) == "info"
+                    ? run(skinCommand, {"info", dir.path(b.file)})
+                    : run(skinCommand, {"unpack", dir.path(b.file), "-o", dir.path("u")});
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(run(skinCommand, {"pack", dir.path("ok")}).status, 2) << "usage";
+    EXPECT_EQ(run(skinCommand, {"repaint", dir.path("ok.vsk")}).status, 2);
+}
