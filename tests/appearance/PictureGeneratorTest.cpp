@@ -121,7 +121,8 @@ TEST(PictureSet, CommittedFilesAreWhatTheGeneratorMakes) {
     // A change to the generator must be followed by running it: picturegen <repository root>.
     const std::vector<PictureSet::File> files = PictureSet::render();
     EXPECT_EQ(files.size(), std::size_t(PictureSet::list1Count + PictureSet::list2Count) +
-                                std::size_t(PictureSet::names().size()) + 3);
+                                std::size_t(PictureSet::names().size()) + 3 +
+                                std::size_t(PictureSet::fireWindowAnimationCount));
     for (const PictureSet::File& file : files) {
         SCOPED_TRACE(file.path.toStdString());
         QFile committed(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/") + file.path);

@@ -29,6 +29,11 @@ QString list1Path(int number);
 QString list2Path(int number);
 QString namedPath(const QString& name);
 inline const QString animationPath = QStringLiteral("animation/orb.gif");
+// The fire window's animations.
+inline const QString fireAnimationPath = QStringLiteral("animation/fire.gif");
+inline const QString fireWordAnimationPath = QStringLiteral("animation/fire-word.gif");
+inline const QString emberAnimationPath = QStringLiteral("animation/ember.gif");
+inline constexpr int fireWindowAnimationCount = 3;
 
 // PNG bytes with nothing in them that changes from run to run.
 QByteArray png(const QImage& image);
