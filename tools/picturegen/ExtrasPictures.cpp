@@ -232,12 +232,13 @@ QImage about() {
         p.drawPath(ray);
     }
     stars(p, QRectF(0, 0, 201, 151), 40, 201);
-    p.setOpacity(0.45);
+    // Dimmed, so that white text reads over it wherever the credits are.
+    p.setOpacity(0.35);
     p.drawImage(QPointF(c.x() - 55, c.y() - 55), OrbAnimation::orb(110, 0.6));
-    p.setOpacity(0.22);
+    p.setOpacity(0.12);
     const QPainterPath letters =
-        Lettering::fitted(Lettering::word(QStringLiteral("Brindlemar")), QRectF(20, 124, 161, 18));
-    Lettering::paintChrome(p, letters, 1.0, 2, Palette::cyan);
+        Lettering::fitted(Lettering::word(QStringLiteral("Brindlemar")), QRectF(20, 126, 161, 16));
+    p.fillPath(letters, Palette::ice);
     p.setOpacity(1.0);
     Effects::bevel(p, Effects::rounded(QRectF(1.5, 1.5, 198, 148), 3), 1.0, false);
     p.end();
