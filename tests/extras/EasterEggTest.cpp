@@ -1,4 +1,5 @@
 #include "app/Unit4.h"
+#include "appearance/BuiltInPictures.h"
 #include "extras/MachineMemory.h"
 #include "extras/Unit14.h"
 #include "extras/Unit15.h"
@@ -9,6 +10,7 @@
 #include "widgets/Animation.h"
 #include "widgets/PictureImage.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,6 +82,32 @@ TEST(FireWindow, CreatedAtStartUpWithThisMachinesMemoryAndScreen) {
     const int frames[] = {14, 9, 9};
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(w.fire()->image(n)->frameCount(), frames[n - 1]) << n;
+}
+
+TEST(FireWindow, AnimationsHaveTheirSizesFramesAndTimings) {
+    const struct {
+        const char* name;
+        QSize size;
+        int frames;
+        int delay;
+    } animations[] = {
+        {"fire", {80, 80}, 14, 70}, {"fire-word", {160, 50}, 9, 70}, {"ember", {25, 25}, 9, 60}};
+    for (const auto& a : animations) {
+        SCOPED_TRACE(a.name);
+        QImageReader reader(BuiltInPictures::animationResource(QString::fromLatin1(a.name)));
+        ASSERT_TRUE(reader.canRead());
+        EXPECT_EQ(reader.size(), a.size);
+        EXPECT_EQ(reader.loopCount(), -1) << "loops forever";
+        int frames = 0;
+        QImage frame;
+        while (reader.read(&frame)) {
+            ++frames;
+            EXPECT_EQ(frame.size(), a.size);
+            EXPECT_EQ(reader.nextImageDelay(), a.delay) << "frame " << frames;
+        }
+        EXPECT_EQ(frames, a.frames);
+    }
+    EXPECT_EQ(BuiltInPictures::animationResource(u"orb.gif"), QString()) << "only our names";
 }
 
 TEST(FireWindow, ClosesOnItsKeysOnly) {
