@@ -146,18 +146,18 @@ QComboBox* TForm20::addChoice(QWidget* p, const char* name,
 }
 
 QuestionnaireAnswers TForm20::answers() const {
-    return {Edit1->text(),
-            Edit2->text(),
-            ComboBox1->currentText(),
-            Edit3->text(),
-            ComboBox2->currentText(),
-            Edit5->text(),
-            ComboBox3->currentText(),
-            Edit6->text(),
-            Edit7->text(),
-            Edit8->text(),
-            Edit9->text(),
-            Edit4->text()};
+    return {.name = Edit1->text(),
+            .age = Edit2->text(),
+            .sex = ComboBox1->currentText(),
+            .home = Edit3->text(),
+            .foundWhere = ComboBox2->currentText(),
+            .foundDetail = Edit5->text(),
+            .firstHeard = ComboBox3->currentText(),
+            .firstVersion = Edit6->text(),
+            .likes = Edit7->text(),
+            .dislikes = Edit8->text(),
+            .games = Edit9->text(),
+            .computer = Edit4->text()};
 }
 
 void TForm20::takeSchemeColours() {
