@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,6 +30,21 @@ bool showPrintDialog(QPrinter& printer, int pageCount, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+QString askSaveFileName(QWidget* parent, const QString& directory, const QString& proposedName,
+                        const QString& filter) {
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(directory);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 Desktop Desktop::system() {
@@ -41,5 +57,6 @@ Desktop Desktop::system() {
         dialog.exec();
     };
     d.randomSeed = [] { return unsigned(QDateTime::currentSecsSinceEpoch()); };
+    d.saveFileName = askSaveFileName;
     return d;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The few places where the program reaches outside itself: handing a link to the desktop,
-// asking the desktop whether a scheme has a handler, the print dialog, and the seed of the
-// random item. Each is a replaceable function so a test can stand in for the outside world.
+// asking the desktop whether a scheme has a handler, the print and save dialogs, and the seed of
+// the random item. Each is a replaceable function so a test can stand in for the outside world.
 
 #include <QString>
 #include <QUrl>
@@ -19,6 +19,12 @@ struct Desktop {
     std::function<bool(QPrinter&, int pageCount, QWidget* parent)> printDialog;
     std::function<void(QPrinter&, QWidget* parent)> pageSetupDialog;
     std::function<unsigned()> randomSeed;
+    // The save dialog: starts in `directory` with `proposedName`, lists files by `filter` (Qt's
+    // "name (*.ext)" form) and does not ask before replacing a file. The chosen path, or an
+    // empty text when the user cancels.
+    std::function<QString(QWidget* parent, const QString& directory, const QString& proposedName,
+                          const QString& filter)>
+        saveFileName;
 
     static Desktop system();
 };

@@ -18,8 +18,12 @@ constexpr std::array knownNames = {
     QLatin1StringView("logo"),      QLatin1StringView("VEXPRN"),
     QLatin1StringView("startup"),   QLatin1StringView("itemlist-title"),
     QLatin1StringView("hidden1"),   QLatin1StringView("hidden2"),
-    QLatin1StringView("keyword"),
+    QLatin1StringView("keyword"),   QLatin1StringView("ghost"),
+    QLatin1StringView("about"),
 };
+
+constexpr std::array knownAnimations = {QLatin1StringView("fire"), QLatin1StringView("fire-word"),
+                                        QLatin1StringView("ember")};
 
 std::vector<QImage> loadList(const char* stem, int count) {
     std::vector<QImage> images;
@@ -57,6 +61,14 @@ QImage named(QStringView name) {
 
 QString animationResource() {
     return QStringLiteral(":/animation/orb.gif");
+}
+
+QString animationResource(QStringView name) {
+    for (QLatin1StringView known : knownAnimations) {
+        if (name == known)
+            return QStringLiteral(":/animation/%1.gif").arg(known);
+    }
+    return {};
 }
 
 } // namespace BuiltInPictures

@@ -13,10 +13,12 @@ std::vector<QImage> sharedList1(); // 37 pictures
 std::vector<QImage> sharedList2(); // 3 pictures
 
 // "MAINMENU1" … "MAINMENU9", "MAINMENUDEFAULT", "logo", "VEXPRN", "startup", "itemlist-title",
-// "hidden1", "hidden2", "keyword"; a null image for any other name.
+// "hidden1", "hidden2", "keyword", "ghost", "about"; a null image for any other name.
 QImage named(QStringView name);
 
 // The animation's resource path, for QMovie.
 QString animationResource();
+// The fire window's animations, "fire", "fire-word" and "ember"; empty for any other name.
+QString animationResource(QStringView name);
 
 } // namespace BuiltInPictures

@@ -246,7 +246,10 @@ void TForm1::buildButtons() {
             connect(button, &PictureButton::clicked, this, b.click);
         *b.button = button;
     }
-    connect(LMDMMButton1, &PictureButton::clicked, this, [this] { m_app.form10()->exec(); });
+    connect(LMDMMButton1, &PictureButton::clicked, this, [this] {
+        m_app.form10()->restartCredits();
+        m_app.form10()->exec();
+    });
     connect(LMDMMButton2, &PictureButton::clicked, this, [this] {
         m_app.form5()->FileListBox1Update();
         m_app.form5()->exec();

@@ -3,6 +3,8 @@
 #include "Backgrounds.h"
 #include "Buttons.h"
 #include "Emblems.h"
+#include "ExtrasPictures.h"
+#include "FireAnimations.h"
 #include "Frames.h"
 #include "GifWriter.h"
 #include "Glyphs.h"
@@ -122,7 +124,8 @@ QStringList names() {
         all << QStringLiteral("MAINMENU%1").arg(i);
     all << QStringLiteral("MAINMENUDEFAULT") << QStringLiteral("logo") << QStringLiteral("VEXPRN")
         << QStringLiteral("startup") << QStringLiteral("itemlist-title")
-        << QStringLiteral("hidden1") << QStringLiteral("hidden2") << QStringLiteral("keyword");
+        << QStringLiteral("hidden1") << QStringLiteral("hidden2") << QStringLiteral("keyword")
+        << QStringLiteral("ghost") << QStringLiteral("about");
     return all;
 }
 
@@ -147,6 +150,10 @@ QImage named(const QString& name) {
         return Emblems::creature();
     if (name == QLatin1String("keyword"))
         return Emblems::keyword();
+    if (name == QLatin1String("ghost"))
+        return ExtrasPictures::ghost();
+    if (name == QLatin1String("about"))
+        return ExtrasPictures::about();
     return {};
 }
 
@@ -189,6 +196,17 @@ std::vector<File> render() {
     files.push_back(
         {res + animationPath, GifWriter::encode(OrbAnimation::frames(),
                                                 OrbAnimation::delayCentiseconds, Palette::night)});
+    const struct {
+        QString path;
+        std::vector<QImage> frames;
+        int delay;
+    } fireWindow[] = {
+        {fireAnimationPath, FireAnimations::fire(), FireAnimations::fireDelayCentiseconds},
+        {fireWordAnimationPath, FireAnimations::word(), FireAnimations::wordDelayCentiseconds},
+        {emberAnimationPath, FireAnimations::ember(), FireAnimations::emberDelayCentiseconds},
+    };
+    for (const auto& a : fireWindow)
+        files.push_back({res + a.path, GifWriter::encode(a.frames, a.delay, Qt::black)});
     files.push_back({res + QStringLiteral("icons/brindlemar.png"), png(Titles::icon(128))});
     files.push_back({QStringLiteral("dist/brindlemar.png"), png(Titles::icon(256))});
     for (const QString& skin : Skins::names()) {

@@ -31,6 +31,11 @@ QString namedPath(const QString& name);
 // A demo skin's picture, relative to the repository root: the build packs demo/skins/NAME.
 QString skinPicturePath(const QString& skin, int number);
 inline const QString animationPath = QStringLiteral("animation/orb.gif");
+// The fire window's animations.
+inline const QString fireAnimationPath = QStringLiteral("animation/fire.gif");
+inline const QString fireWordAnimationPath = QStringLiteral("animation/fire-word.gif");
+inline const QString emberAnimationPath = QStringLiteral("animation/ember.gif");
+inline constexpr int fireWindowAnimationCount = 3;
 
 // PNG bytes with nothing in them that changes from run to run.
 QByteArray png(const QImage& image);

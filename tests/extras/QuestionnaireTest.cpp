@@ -1,0 +1,345 @@
+#include "extras/QuestionnaireFile.h"
+#include "extras/Unit20.h"
+#include "support/AppWorld.h"
+#include "support/ModalWatcher.h"
+#include "support/WindowScreenshot.h"
+#include "widgets/FlatTextButton.h"
+#include "widgets/PicturePanel.h"
+#include "widgets/ShadowLabel.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SaveRequest {
+    QString directory;
+    QString proposedName;
+    QString filter;
+    int asked = 0;
+};
+
+struct QuestionnaireWorld : AppWorld {
+    SaveRequest request;
+    QString answer; // what the save dialog gives back; empty: the user cancels
+
+    QuestionnaireWorld() {
+        start();
+        app->desktop().saveFileName = [this](QWidget*, const QString& directory,
+                                             const QString& proposedName, const QString& filter) {
+            request = {directory, proposedName, filter, request.asked + 1};
+            return answer;
+        };
+    }
+    TForm20* form() { return app->form20(); }
+    template <typename T> T* child(const QString& name) { return form()->findChild<T*>(name); }
+    QLineEdit* edit(int n) { return child<QLineEdit>(QStringLiteral("Edit%1").arg(n)); }
+    QComboBox* choice(int n) { return child<QComboBox>(QStringLiteral("ComboBox%1").arg(n)); }
+    FlatTextButton* button(int n) {
+        return child<FlatTextButton>(QStringLiteral("LMDSpeedButton%1").arg(n));
+    }
+    // Opens the window modally, runs `inside` on it, and gives back how it ended.
+    int open(const std::function<void(TForm20*)>& inside) {
+        whenModal([this, inside](QWidget* w) {
+            EXPECT_EQ(w, form());
+            inside(form());
+            if (form()->isVisible()) // so a failed check cannot leave the test hanging
+                form()->done(-1);
+        });
+        return form()->exec();
+    }
+    void clickSave() { QTest::mouseClick(button(2), Qt::LeftButton); }
+    QByteArray file(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+    }
+};
+
+// Types like a keyboard: each character its own key event (Czech letters included).
+void type(QWidget* w, const QString& text) {
+    w->setFocus();
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Chooses entry n (from 0) of a choice list with the Down key, as a user without a mouse does.
+void choose(QComboBox* box, int n) {
+    box->setFocus();
+    for (int i = 0; i <= n; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+} // namespace
+
+TEST(Questionnaire, OpensWithItsTextsFocusInTheNameAndNothingChosen) {
+    QuestionnaireWorld w;
+    w.open([&](TForm20* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Vantrel's Brindlemar"));
+        EXPECT_EQ(f->size(), QSize(536, 416));
+        EXPECT_EQ(f->focusWidget(), w.edit(1));
+        const QStringList intro =
+            w.child<QPlainTextEdit>(QStringLiteral("Memo1"))->toPlainText().split(u'\n');
+        ASSERT_EQ(intro.size(), 5);
+        EXPECT_EQ(intro[2],
+                  QStringLiteral(
+                      "ho ve vytištěné formě pošlete poštou. (adresu najdete v menu Kontakt)"));
+        EXPECT_TRUE(intro[4].startsWith(QStringLiteral("dotazník.txt. Ten potom")));
+        const struct {
+            int n;
+            int limit;
+        } limits[] = {{1, 30},  {2, 8},   {3, 60},  {5, 30}, {6, 5},
+                      {7, 100}, {8, 100}, {9, 100}, {4, 100}};
+        for (const auto& l : limits)
+            EXPECT_EQ(w.edit(l.n)->maxLength(), l.limit) << l.n;
+        const int entries[] = {3, 7, 5};
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(w.choice(n)->currentIndex(), -1) << n;
+            EXPECT_FALSE(w.choice(n)->isEditable()) << n;
+            EXPECT_EQ(w.choice(n)->count(), entries[n - 1]) << n;
+        }
+        EXPECT_EQ(w.choice(2)->itemText(4), QStringLiteral("na jiném CD...  název ?"));
+        EXPECT_EQ(w.child<ShadowLabel>(QStringLiteral("LMDSimpleLabel8"))->text(),
+                  QStringLiteral("Jakou verzi jste viděli jako první ?"))
+            << "the window's label, not the file's question";
+        EXPECT_EQ(w.button(1)->text(), QStringLiteral("Storno"));
+        EXPECT_EQ(w.button(2)->text(), QStringLiteral("Uložit"));
+        EXPECT_EQ(w.button(1)->pos(), QPoint(112, 384));
+        EXPECT_EQ(w.button(2)->pos(), QPoint(344, 384));
+        // Tab goes through the answers in the order of the file.
+        QStringList order;
+        for (int i = 0; i < 12 && f->focusWidget(); ++i) {
+            order << f->focusWidget()->objectName();
+            QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(order, QStringList({"Edit1", "Edit2", "ComboBox1", "Edit3", "ComboBox2", "Edit5",
+                                      "ComboBox3", "Edit6", "Edit7", "Edit8", "Edit9", "Edit4"}));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+    });
+}
+
+TEST(Questionnaire, UntouchedQuestionnaireIsSavedWithItsEmptyForms) {
+    QuestionnaireWorld w;
+    w.answer = w.path(QStringLiteral("dotaznik.txt"));
+    const int result = w.open([&](TForm20*) { w.clickSave(); });
+    EXPECT_EQ(result, QDialog::Accepted) << "saving closes the window";
+    EXPECT_EQ(w.request.asked, 1);
+    EXPECT_EQ(w.request.directory, w.app->workingDir());
+    EXPECT_EQ(w.request.proposedName, QStringLiteral("dotaznik.txt"));
+    EXPECT_EQ(w.request.filter, QStringLiteral("textové dokumenty (*.txt)"));
+    EXPECT_EQ(w.file(QStringLiteral("dotaznik.txt")),
+              QuestionnaireFile::compose({}, QStringLiteral("1.30")));
+    const QByteArray bytes = w.file(QStringLiteral("dotaznik.txt"));
+    EXPECT_TRUE(bytes.contains("3. Va\x9A"
+                               "e pohlav\xED: ....\r\n"));
+    EXPECT_TRUE(bytes.contains("5. Kde jste tento program na\x9Ali ? ....  Podrobn\xECji: \r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n[Konec]"));
+}
+
+TEST(Questionnaire, FullQuestionnaireTypedAndChosenByKeys) {
+    QuestionnaireWorld w;
+    w.answer = w.path(QStringLiteral("plný.txt"));
+    w.open([&](TForm20* f) {
+        type(w.edit(1), QStringLiteral(" Žluťoučký kůň a jeho dlouhé jméno přes limit"));
+        type(w.edit(2), QStringLiteral("dvanáct let"));
+        choose(w.choice(1), 2);
+        type(w.edit(3), QStringLiteral("Třebíč "));
+        choose(w.choice(2), 3);
+        type(w.edit(5), QStringLiteral("číslo 7"));
+        choose(w.choice(3), 0);
+        type(w.edit(6), QStringLiteral("1.2345"));
+        type(w.edit(7), QStringLiteral("Hledač"));
+        type(w.edit(8), QStringLiteral("nic"));
+        type(w.edit(9), QStringLiteral("Doom, Quake, Dune"));
+        type(w.edit(4), QStringLiteral("Pentium 166"));
+        saveScreenshot(f, QStringLiteral("questionnaire"));
+        w.clickSave();
+    });
+    QuestionnaireAnswers expected;
+    expected.name = QStringLiteral(" Žluťoučký kůň a jeho dlouhé j"); // 30 characters
+    expected.age = QStringLiteral("dvanáct ");                        // 8
+    expected.sex = QStringLiteral("těžko říct");
+    expected.home = QStringLiteral("Třebíč ");
+    expected.foundWhere = QStringLiteral("na CD k časopisu Level - číslo ..");
+    expected.foundDetail = QStringLiteral("číslo 7");
+    expected.firstHeard = QStringLiteral("od kamaráda");
+    expected.firstVersion = QStringLiteral("1.234");
+    expected.likes = QStringLiteral("Hledač");
+    expected.dislikes = QStringLiteral("nic");
+    expected.games = QStringLiteral("Doom, Quake, Dune");
+    expected.computer = QStringLiteral("Pentium 166");
+    const QByteArray bytes = w.file(QStringLiteral("plný.txt"));
+    EXPECT_EQ(bytes, QuestionnaireFile::compose(expected, QStringLiteral("1.30")));
+    EXPECT_TRUE(bytes.contains("1. Va\x9A"
+                               "e jm\xE9no nebo p\xF8\x65zd\xEDvka:  \x8Elu\x9Do"))
+        << "the answer as typed, its leading space kept";
+    EXPECT_TRUE(
+        bytes.contains("na CD k \xE8"
+                       "asopisu Level - \xE8\xEDslo ..   Podrobn\xECji: \xE8\xEDslo 7\r\n"));
+}
+
+TEST(Questionnaire, CharactersTheCodePageCannotHoldAreSavedAsQuestionMarks) {
+    QuestionnaireWorld w;
+    w.answer = w.path(QStringLiteral("d.txt"));
+    w.open([&](TForm20*) {
+        type(w.edit(1), QStringLiteral("Jan 日本"));
+        // A character beyond the basic plane arrives as one typed text of two halves.
+        w.edit(9)->setFocus();
+        QTest::sendKeyEvent(QTest::Click, w.edit(9), Qt::Key_unknown, QStringLiteral("😀"),
+                            Qt::NoModifier);
+        type(w.edit(9), QStringLiteral(" ø €"));
+        w.clickSave();
+    });
+    const QList<QByteArray> lines = w.file(QStringLiteral("d.txt")).split('\n');
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[2], "1. Va\x9A"
+                        "e jm\xE9no nebo p\xF8\x65zd\xEDvka: Jan ??\r");
+    EXPECT_EQ(lines[11], "10. Va\x9A"
+                         "e nejobl\xED"
+                         "ben\xECj\x9A\xED hry (max. 3) ? ? \x80\r");
+}
+
+TEST(Questionnaire, CancelledDialogLeavesTheWindowOpenAndWritesNothing) {
+    QuestionnaireWorld w;
+    w.open([&](TForm20* f) {
+        type(w.edit(1), QStringLiteral("Eva"));
+        w.clickSave();
+        EXPECT_EQ(w.request.asked, 1);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(w.edit(1)->text(), QStringLiteral("Eva"));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible()) << "Storno closes";
+    });
+    EXPECT_EQ(QDir(w.dir.path()).entryList({QStringLiteral("*.txt")}, QDir::Files), QStringList());
+    // The answers are still there when the window opens again.
+    w.open([&](TForm20*) {
+        EXPECT_EQ(w.edit(1)->text(), QStringLiteral("Eva"));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+    });
+}
+
+TEST(Questionnaire, FileThatCannotBeWrittenIsReportedAndTheWindowStays) {
+    QuestionnaireWorld w;
+    fixture::Library::writeFile(w.path(QStringLiteral("soubor")), "x");
+    QDir().mkpath(w.path(QStringLiteral("zamčeno")));
+    QFile::setPermissions(w.path(QStringLiteral("zamčeno")), QFile::ReadOwner | QFile::ExeOwner);
+    // The superuser may write into a read-only folder; then that case shows nothing.
+    const bool readOnlyHolds =
+        !QFile(w.path(QStringLiteral("zamčeno/probe"))).open(QIODevice::WriteOnly);
+    QFile::remove(w.path(QStringLiteral("zamčeno/probe")));
+    const struct {
+        const char* what;
+        const char* target;
+    } cases[] = {{"a folder that does not exist", "chybí/dotaznik.txt"},
+                 {"a folder that is a file", "soubor/dotaznik.txt"},
+                 {"a folder", "zamčeno"},
+                 {"a read-only folder", "zamčeno/dotaznik.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QByteArrayView(c.what) == "a read-only folder" && !readOnlyHolds)
+            continue;
+        w.answer = w.path(QString::fromUtf8(c.target));
+        w.open([&](TForm20* f) {
+            type(w.edit(1), QStringLiteral("Petr"));
+            auto seen = closeNextModal();
+            w.clickSave();
+            EXPECT_TRUE(seen->seen);
+            EXPECT_TRUE(seen->closedByEsc);
+            EXPECT_EQ(seen->title, QStringLiteral("Chyba"));
+            EXPECT_TRUE(seen->text.startsWith(QStringLiteral("Dotazník se nepodařilo uložit")))
+                << seen->text.toStdString();
+            EXPECT_TRUE(seen->text.contains(QDir::toNativeSeparators(w.answer)));
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(w.edit(1)->text(), QStringLiteral("Petr"));
+            w.edit(1)->clear();
+            QTest::mouseClick(w.button(1), Qt::LeftButton);
+        });
+        EXPECT_FALSE(QFile::exists(w.answer) && QFileInfo(w.answer).isFile());
+    }
+    QFile::setPermissions(w.path(QStringLiteral("zamčeno")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(w.path(QStringLiteral("zamčeno")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList())
+        << "no half-written or temporary file is left";
+}
+
+TEST(Questionnaire, SavingAgainReplacesTheFileAndANameWithoutExtensionIsKept) {
+    QuestionnaireWorld w;
+    w.answer = w.path(QStringLiteral("odpovedi"));
+    fixture::Library::writeFile(w.answer, QByteArray(5000, 'x'));
+    for (const char* name : {"Ada", "Bob"}) {
+        w.open([&](TForm20*) {
+            w.edit(1)->clear();
+            type(w.edit(1), QString::fromLatin1(name));
+            w.clickSave();
+        });
+        QuestionnaireAnswers a;
+        a.name = QString::fromLatin1(name);
+        EXPECT_EQ(w.file(QStringLiteral("odpovedi")),
+                  QuestionnaireFile::compose(a, QStringLiteral("1.30")));
+    }
+    EXPECT_FALSE(QFile::exists(w.path(QStringLiteral("odpovedi.txt"))));
+}
+
+TEST(Questionnaire, BackgroundAndColoursAreTheCurrentOnesWhenShown) {
+    QuestionnaireWorld w;
+    w.app->settings().backgroundIndex = 3;
+    w.app->scheme().setValue(ColourScheme::LBtext, 0x0000FF);     // red
+    w.app->scheme().setValue(ColourScheme::F1hlpozadi, 0x800000); // navy
+    w.app->scheme().setValue(ColourScheme::TLtext, 0x00FF00);     // lime
+    w.open([&](TForm20* f) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->backPanel()->pictureIndex() == 27; }));
+        EXPECT_EQ(w.child<ShadowLabel>(QStringLiteral("LMDSimpleLabel1"))->colour(),
+                  QColor(Qt::red));
+        EXPECT_TRUE(w.edit(1)->styleSheet().contains(QStringLiteral("#000080")));
+        EXPECT_TRUE(w.choice(2)->styleSheet().contains(QStringLiteral("#000080")));
+        EXPECT_EQ(w.button(2)->textColour(), QColor(Qt::green));
+        // A background chosen while the window is open shows at its next paint.
+        w.app->settings().backgroundIndex = 5;
+        f->backPanel()->repaint();
+        EXPECT_EQ(f->backPanel()->pictureIndex(), 29);
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+    });
+    w.app->scheme().setValue(ColourScheme::LBtext, 0xFFFFFF);
+    w.open([&](TForm20*) {
+        EXPECT_EQ(w.child<ShadowLabel>(QStringLiteral("LMDSimpleLabel12"))->colour(),
+                  QColor(Qt::white))
+            << "a new scheme shows at the next opening";
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+    });
+}
+
+TEST(Questionnaire, TheSaveDialogProposesTheFileInTheWorkingFolder) {
+    QuestionnaireWorld w;
+    const Desktop system = Desktop::system();
+    QString chosen = QStringLiteral("(not asked)");
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(dialog->nameFilters(),
+                      QStringList(QStringLiteral("textové dokumenty (*.txt)")));
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
+                      QDir(w.dir.path()).canonicalPath());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QStringLiteral("dotaznik.txt"));
+            saveScreenshot(dialog, QStringLiteral("questionnaire-save-dialog"));
+            QTest::keyClick(name, key);
+        });
+        chosen = system.saveFileName(w.form(), w.dir.path(), QStringLiteral("dotaznik.txt"),
+                                     QStringLiteral("textové dokumenty (*.txt)"));
+        if (key == Qt::Key_Escape)
+            EXPECT_EQ(chosen, QString()) << "cancelled";
+        else
+            EXPECT_EQ(chosen, QDir(w.dir.path()).filePath(QStringLiteral("dotaznik.txt")));
+    }
+}
