@@ -1,5 +1,7 @@
 // vexlib: making and inspecting Brindlemar libraries (README.md beside this file).
 
+#include "ApplyCommand.h"
+#include "DiffCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PackCommand.h"
@@ -17,11 +19,9 @@ using Command = int (*)(const Args&, std::ostream&, std::ostream&);
 const struct {
     const char* name;
     Command run;
-} kCommands[] = {{"info", infoCommand},
-                 {"list", listCommand},
-                 {"show", showCommand},
-                 {"pack", packCommand},
-                 {"unpack", unpackCommand}};
+} kCommands[] = {{"info", infoCommand},  {"list", listCommand},     {"show", showCommand},
+                 {"pack", packCommand},  {"unpack", unpackCommand}, {"diff", diffCommand},
+                 {"apply", applyCommand}};
 
 int usage() {
     std::cerr << "usage: vexlib info FILE\n"
@@ -29,7 +29,9 @@ int usage() {
                  "       vexlib show FILE CODE\n"
                  "       vexlib pack SRC_DIR -o FILE\n"
                  "       vexlib unpack FILE -o DIR\n"
-                 "       vexlib rtf2text FILE\n";
+                 "       vexlib rtf2text FILE\n"
+                 "       vexlib diff OLD NEW -o FILE.upd [--target NAME]\n"
+                 "       vexlib apply FILE.upd\n";
     return 2;
 }
 
