@@ -2,12 +2,15 @@
 // Generates, in a temporary directory, a library of 100,000 items with about 100 MB of item
 // texts and an update that brings a new header, the whole new index and 100 new texts, then
 // measures:
-//   CopyWithFsync  read the library in 1 MiB blocks, write a copy, fsync it, rename it into
-//                  place and fsync the folder: the least an update that keeps the old texts
-//                  can cost
-//   ApplyUpdate    UpdateApplier on the same folder (the library is put back between runs)
-// and prints ApplyUpdate as a multiple of the floor and the peak memory the update took above
-// the process's memory at start. Files are written a block at a time, so generating them does
+//   CopyWithFsync           read the library in 1 MiB blocks, write a copy, fsync it, rename it
+//                           to a new name and fsync the folder: the floor
+//   CopyWithFsyncReplacing  the same, renamed over a file as big as the library, which the
+//                           file system then frees, as it must free the old library after an
+//                           update (on a file system mounted with "discard" that is not cheap)
+//   ApplyUpdate             UpdateApplier on the same folder (the library is put back between
+//                           runs)
+// and prints ApplyUpdate as a multiple of both floors and the peak memory the update took
+// above the process's memory at start. Files are written a block at a time, so generating them does
 // not raise the peak either.
 
 #include "library/TextSubstitution.h"
@@ -163,6 +166,7 @@ Fixture& fixture() {
 }
 
 double g_copySeconds = 0;
+double g_replacingCopySeconds = 0;
 double g_applySeconds = 0;
 long g_peakAboveStartKb = 0;
 
@@ -186,8 +190,13 @@ void copyWithFsync(const std::string& dir, const char* from, const char* to) {
 
 void CopyWithFsync(benchmark::State& state) {
     Fixture& f = fixture();
+    const bool replacing = state.range(0) == 1;
+    const QString copy = f.dir.filePath(QStringLiteral("copy.vex"));
     for (auto _ : state) {
         state.PauseTiming();
+        QFile::remove(copy);
+        if (replacing)
+            QFile::copy(f.pristine, copy);
         f.restore();
         state.ResumeTiming();
         copyWithFsync(f.root(), "cheaty.vex", "copy.vex");
@@ -216,7 +225,13 @@ void ApplyUpdate(benchmark::State& state) {
     state.counters["peak_MB_above_start"] = double(peak) / 1024.0;
 }
 
-BENCHMARK(CopyWithFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(CopyWithFsync)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("replacing")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
 BENCHMARK(ApplyUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 // Collects the two timings the ratio is made of.
@@ -224,9 +239,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            // With repetitions, the mean of them.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean")
+                continue;
             const double seconds = r.GetAdjustedRealTime() / 1e3;
-            if (r.benchmark_name().rfind("CopyWithFsync", 0) == 0)
+            if (r.benchmark_name().rfind("CopyWithFsync/replacing:0", 0) == 0)
                 g_copySeconds = seconds;
+            if (r.benchmark_name().rfind("CopyWithFsync/replacing:1", 0) == 0)
+                g_replacingCopySeconds = seconds;
             if (r.benchmark_name().rfind("ApplyUpdate", 0) == 0)
                 g_applySeconds = seconds;
         }
@@ -241,9 +261,10 @@ int main(int argc, char** argv) {
     fixture();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_copySeconds > 0 && g_applySeconds > 0)
-        std::printf("ApplyUpdate / CopyWithFsync: %.2f (target at most 1.3)\n",
-                    g_applySeconds / g_copySeconds);
+    if (g_copySeconds > 0 && g_replacingCopySeconds > 0 && g_applySeconds > 0)
+        std::printf("ApplyUpdate / CopyWithFsync: %.2f (target at most 1.3); "
+                    "ApplyUpdate / CopyWithFsync replacing a file: %.2f\n",
+                    g_applySeconds / g_copySeconds, g_applySeconds / g_replacingCopySeconds);
     std::printf("Peak memory of an update above the process's start: %.1f MB (target under 16)\n",
                 double(g_peakAboveStartKb) / 1024.0);
     benchmark::Shutdown();

@@ -4,8 +4,8 @@
 // through its first FF and the library after its first FE and filler; a refused one leaves
 // every file as it was; "pokus.tmp" never stays behind.
 //
-// Input: two bytes choosing where the update ends and the block size, then the update, then
-// the library.
+// Input: two bytes (little-endian) choosing where the update ends, one choosing the block
+// size, then the update, then the library.
 
 #include "library/Cp1250.h"
 #include "library/TextSubstitution.h"
@@ -65,11 +65,11 @@ Expected expected(const std::string& update, const std::string& library) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2)
+    if (size < 3)
         return 0;
-    const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::size_t split = rest.empty() ? 0 : data[0] % (rest.size() + 1);
-    const std::size_t blockSize = data[1] % 2 ? std::size_t(data[1] % 13 + 1) : 0;
+    const std::string rest(reinterpret_cast<const char*>(data) + 3, size - 3);
+    const std::size_t split = std::size_t(data[0] | data[1] << 8) % (rest.size() + 1);
+    const std::size_t blockSize = data[2] % 2 ? std::size_t(data[2] % 13 + 1) : 0;
     const std::string update = rest.substr(0, split);
     const std::string library = rest.substr(split);
 

@@ -1,14 +1,16 @@
 #include "update/BlockReader.h"
 
 BlockReader::BlockReader(InputFile& file, std::size_t blockSize)
-    : m_file(file), m_buffer(blockSize > 0 ? blockSize : 1) {}
+    : m_file(file), m_size(blockSize > 0 ? blockSize : 1) {
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_size);
+}
 
 bool BlockReader::fill() {
     if (m_failed)
         return false;
     m_blockOffset += std::int64_t(m_end);
     m_pos = m_end = 0;
-    const std::int64_t got = m_file.read(m_buffer.data(), m_buffer.size());
+    const std::int64_t got = m_file.read(m_buffer.get(), m_size);
     if (got < 0) {
         m_failed = true;
         m_failure = m_file.failure();

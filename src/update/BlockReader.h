@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 class BlockReader {
 public:
@@ -29,7 +29,7 @@ public:
         for (;;) {
             if (m_pos == m_end && !fill())
                 return m_failed ? Scan::ReadError : Scan::EndOfFile;
-            const char* begin = m_buffer.data() + m_pos;
+            const char* begin = m_buffer.get() + m_pos;
             const std::size_t left = m_end - m_pos;
             const void* hit = std::memchr(begin, marker, left);
             const std::size_t size =
@@ -48,7 +48,7 @@ public:
         for (;;) {
             if (m_pos == m_end && !fill())
                 return m_failed ? Scan::ReadError : Scan::EndOfFile;
-            if (!take(m_buffer.data() + m_pos, m_end - m_pos))
+            if (!take(m_buffer.get() + m_pos, m_end - m_pos))
                 return Scan::Stopped;
             m_pos = m_end;
         }
@@ -62,7 +62,9 @@ private:
     bool fill();
 
     InputFile& m_file;
-    std::vector<char> m_buffer;
+    // Left unfilled, so pages that a small file never reaches are never touched.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     std::int64_t m_blockOffset = 0; // file offset of m_buffer[0]

@@ -25,7 +25,7 @@ TForm12::TForm12(Brindlemar& app)
     setPlacement(FormDialog::Placement::OverOwner, app.form4());
     Label1 = new QLabel(kWorking, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    WindowSetup::setPixelFont(Label1, "MS Sans Serif", 11);
+    WindowSetup::setPixelFont(Label1, "Arial", 11);
     Label1->adjustSize();
     Label1->move(104, 8);
     ProgressBar1 = new QProgressBar(this);

@@ -78,8 +78,9 @@ void TForm22::buildControls() {
     Memo1->setGeometry(175, 16, 370, 169);
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    WindowSetup::setPixelFont(Memo1, "Arial", 12);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WindowSetup::setPixelFont(Memo1, "Arial", 11);
     WindowSetup::colourEdit(Memo1, Qt::black, kSilver, true);
     Memo1->setPlainText(MemoLines.join(QLatin1Char('\n')));
 

@@ -14,7 +14,8 @@ QLabel* addLabel(const QString& text, const char* name, QPoint at, QWidget* pare
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    WindowSetup::setPixelFont(label, "MS Sans Serif", 11);
+    // Narrow enough that each label ends before the next one begins, as designed.
+    WindowSetup::setPixelFont(label, "Arial", 11);
     label->adjustSize();
     label->move(at);
     return label;

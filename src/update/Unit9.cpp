@@ -15,7 +15,8 @@ QLabel* addLabel(const QString& text, const char* name, QPoint at, QWidget* pare
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    WindowSetup::setPixelFont(label, "MS Sans Serif", 11);
+    // Narrow enough that each label ends before the next one begins, as designed.
+    WindowSetup::setPixelFont(label, "Arial", 11);
     if (blue)
         label->setStyleSheet(QStringLiteral("color: blue;"));
     label->adjustSize();
