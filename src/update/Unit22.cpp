@@ -98,8 +98,8 @@ void TForm22::refreshFileList() {
     FileListBox1->clear();
     const QDir dir(m_app.workingDir());
     const QFileIconProvider icons;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.upd")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("*.upd")}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         auto* item = new QListWidgetItem(icons.icon(file), file.fileName(), FileListBox1);
         item->setSizeHint(QSize(0, 16));

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using fixture::blockOf;
@@ -170,6 +171,7 @@ TEST(UpdateWindows, ChooserShowsItsControlsAndTheUpdateFilesOfTheFolder) {
     UpdateWorld w;
     w.write("b.upd", "x");
     w.write("a.upd", "x");
+    w.write("C.UPD", "x"); // the mask ignores letter case, as the platform's file lists do
     w.write("notes.txt", "x");
     w.write("a.upd.bak", "x");
     QDir(w.dir.path()).mkdir("folder.upd");
@@ -204,9 +206,9 @@ TEST(UpdateWindows, ChooserShowsItsControlsAndTheUpdateFilesOfTheFolder) {
         EXPECT_FALSE(chooser->isVisible());
     });
     w.clickUpdate();
-    EXPECT_EQ(*first, (QStringList{"a.upd", "b.upd"}));
+    EXPECT_EQ(*first, (QStringList{"a.upd", "b.upd", "C.UPD"}));
     // Read again at each opening.
-    w.write("c.upd", "x");
+    w.write("d.upd", "x");
     QFile::remove(w.path("a.upd"));
     auto second = std::make_shared<QStringList>();
     whenModal([second](QWidget* c) {
@@ -214,7 +216,7 @@ TEST(UpdateWindows, ChooserShowsItsControlsAndTheUpdateFilesOfTheFolder) {
         pressKeyOn(c, Qt::Key_Escape);
     });
     w.clickUpdate();
-    EXPECT_EQ(*second, (QStringList{"b.upd", "c.upd"}));
+    EXPECT_EQ(*second, (QStringList{"b.upd", "C.UPD", "d.upd"}));
     EXPECT_TRUE(w.app->form1()->isVisible());
 }
 
@@ -450,6 +452,41 @@ TEST(UpdateWindows, VersionMismatchShowsBothVersionsInForm9) {
     EXPECT_TRUE(seen->styles["Label2"].contains("blue"));
     EXPECT_TRUE(seen->styles["Label5"].contains("blue"));
     EXPECT_TRUE(seen->closedByEsc);
+    expectUntouched(w, before);
+}
+
+// A pick from an earlier opening is forgotten: Storno the second time does nothing.
+TEST(UpdateWindows, StornoInASecondOpeningAfterAPick) {
+    UpdateWorld w;
+    w.write("a.upd", updateOf("cheaty.vex", "0.9", "1.1").bytes());
+    const QByteArray before = w.read("cheaty.vex");
+    w.openCategory();
+    auto first = pickAndReadError("a.upd");
+    w.clickUpdate();
+    EXPECT_EQ(first->name, QStringLiteral("TForm9"));
+    EXPECT_EQ(w.chooser()->chosenUpdateFile(), QStringLiteral("a.upd"));
+    // Any window shown after the chooser would be an error window of a second try.
+    QStringList shownAfter;
+    bool chooserClosed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal == w.chooser() && !chooserClosed) {
+            chooserClosed = true;
+            clickButton(modal, "LMDSpeedButton2");
+        } else if (modal != w.chooser()) {
+            shownAfter << modal->objectName();
+            modal->close();
+        }
+    });
+    watch.start(5);
+    w.clickUpdate();
+    watch.stop();
+    EXPECT_TRUE(chooserClosed);
+    EXPECT_TRUE(shownAfter.isEmpty()) << shownAfter.join(',').toStdString();
+    EXPECT_TRUE(w.chooser()->chosenUpdateFile().isEmpty());
     expectUntouched(w, before);
 }
 
