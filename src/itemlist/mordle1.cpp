@@ -15,7 +15,7 @@
 #include "itemlist/Unit21.h"
 #include "library/Cp1250.h"
 #include "library/ItemSearch.h"
-#include "update/Unit22.h"
+#include "update/ApplyUpdate.h"
 #include "viewer/mordle2.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
@@ -254,7 +254,7 @@ void TForm1::buildButtons() {
         m_app.form5()->FileListBox1Update();
         m_app.form5()->exec();
     });
-    connect(LMDMMButton4, &PictureButton::clicked, this, [this] { m_app.form22()->exec(); });
+    connect(LMDMMButton4, &PictureButton::clicked, this, [this] { ApplyUpdate(m_app); });
 }
 
 void TForm1::hookHoverHandlers() {
