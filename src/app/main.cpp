@@ -3,6 +3,8 @@
 
 #include "app/Brindlemar.h"
 #include "app/GuardedApplication.h"
+#include "app/Trace.h"
+#include "app/WaitTracer.h"
 #include "appearance/FontSubstitutions.h"
 #include "appearance/FullScreenScale.h"
 
@@ -24,6 +26,7 @@ QString settingsPath() {
 } // namespace
 
 int main(int argc, char** argv) {
+    Trace::mark("main");
     FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brindlemar.png")));
     QApplication::setQuitOnLastWindowClosed(false);
     FontSubstitutions::install();
+    WaitTracer::installIfTracing();
     try {
         Brindlemar app(QDir::currentPath(), settingsPath());
         QObject::connect(&app, &Brindlemar::finished, &qapp, &QApplication::quit);

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <string_view>
 
 struct LibraryFile {
@@ -25,3 +26,27 @@ struct LibraryFile {
 
 // What findLibraryLayout says of the stored file, or a read error (offset -1).
 Result<LibraryFile> readLibraryFile(const QString& path);
+
+// The header and index of a library, read through the index end, with the file kept open for
+// its body: what loading needs, whatever the size of the texts.
+struct LibraryHead {
+    QByteArray bytes; // the stored file up to and including its first FE
+    LibraryLayout layout;
+    int fd = -1;                // the open file, handed on to the body's LibraryText
+    std::uint64_t fileSize = 0; // when it was opened
+
+    LibraryHead() = default;
+    LibraryHead(LibraryHead&& other) noexcept;
+    LibraryHead& operator=(LibraryHead&& other) noexcept;
+    LibraryHead(const LibraryHead&) = delete;
+    LibraryHead& operator=(const LibraryHead&) = delete;
+    ~LibraryHead();
+
+    std::string_view view() const { return {bytes.constData(), std::size_t(bytes.size())}; }
+    // Hands the open file over; the head no longer closes it.
+    int releaseFile();
+};
+
+// What findLibraryLayout says of the file's start, or a read error (offset -1; outOfMemory
+// when the index cannot be held).
+Result<LibraryHead> readLibraryHead(const QString& path);
