@@ -107,28 +107,29 @@ int LibraryHead::releaseFile() {
 
 namespace {
 
-// Reads on from `bytes.size()` until a FE has come in or the file ends; growing the buffer as
-// the index turns out longer, so a small index costs a small read.
-Result<bool> readThroughIndexEnd(int fd, QByteArray& bytes) {
-    qsizetype searched = 0;
-    for (qsizetype want = 64 * 1024;; want *= 2) {
-        const qsizetype from = bytes.size();
+// Reads on until a FE has come in or the file ends, growing the buffer as the index turns out
+// longer, so a small index costs a small read.
+Result<bool> readThroughIndexEnd(int fd, std::vector<char, BulkAllocator<char>>& bytes) {
+    std::size_t searched = 0;
+    for (std::size_t want = 64 * 1024;; want *= 2) {
+        const std::size_t from = bytes.size();
         bytes.resize(from + want);
-        qsizetype got = 0;
+        std::size_t got = 0;
         while (got < want) {
-            const ssize_t n = ::read(fd, bytes.data() + from + got, std::size_t(want - got));
+            const ssize_t n = ::read(fd, bytes.data() + from + got, want - got);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
                 return FormatError{-1, std::string("cannot read: ") + std::strerror(errno)};
             if (n == 0)
                 break;
-            got += n;
+            got += std::size_t(n);
         }
         bytes.resize(from + got);
-        const qsizetype fe = bytes.indexOf(char(Marker::IndexEnd), searched);
-        if (fe >= 0) {
-            bytes.truncate(fe + 1);
+        const void* fe =
+            std::memchr(bytes.data() + searched, Marker::IndexEnd, bytes.size() - searched);
+        if (fe) {
+            bytes.resize(std::size_t(static_cast<const char*>(fe) - bytes.data()) + 1);
             return true;
         }
         searched = bytes.size();

@@ -6,6 +6,7 @@
 // more than reading the bytes. The file is read in large blocks into one buffer sized from the
 // file, never a byte at a time and never waiting for more.
 
+#include "library/BulkAllocator.h"
 #include "library/DecodedText.h"
 #include "library/FormatError.h"
 #include "library/LibraryFormat.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 struct LibraryFile {
     QByteArray bytes; // header and index as stored, the body [layout.bodyBegin, end) decoded
@@ -30,7 +32,7 @@ Result<LibraryFile> readLibraryFile(const QString& path);
 // The header and index of a library, read through the index end, with the file kept open for
 // its body: what loading needs, whatever the size of the texts.
 struct LibraryHead {
-    QByteArray bytes; // the stored file up to and including its first FE
+    std::vector<char, BulkAllocator<char>> bytes; // the stored file through its first FE
     LibraryLayout layout;
     int fd = -1;                // the open file, handed on to the body's LibraryText
     std::uint64_t fileSize = 0; // when it was opened
@@ -42,7 +44,7 @@ struct LibraryHead {
     LibraryHead& operator=(const LibraryHead&) = delete;
     ~LibraryHead();
 
-    std::string_view view() const { return {bytes.constData(), std::size_t(bytes.size())}; }
+    std::string_view view() const { return {bytes.data(), bytes.size()}; }
     // Hands the open file over; the head no longer closes it.
     int releaseFile();
 };

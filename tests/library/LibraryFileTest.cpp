@@ -81,7 +81,8 @@ TEST(LibraryHead, ReadsThroughTheIndexEndAndKeepsTheFileOpen) {
         Library::writeFile(dir.filePath("a.vex"), bytes);
         auto head = readLibraryHead(dir.filePath("a.vex"));
         ASSERT_TRUE(head.ok()) << indexEnd << ": " << head.error().message;
-        EXPECT_EQ(head.value().bytes, bytes.left(indexEnd + 1)) << indexEnd;
+        EXPECT_EQ(head.value().view(), view(bytes).substr(0, std::size_t(indexEnd + 1)))
+            << indexEnd;
         EXPECT_EQ(head.value().layout.bodyBegin, std::size_t(indexEnd + 1));
         EXPECT_EQ(head.value().fileSize, std::uint64_t(bytes.size()));
         EXPECT_GE(head.value().fd, 0);
