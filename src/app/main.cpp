@@ -29,11 +29,13 @@ int main(int argc, char** argv) {
     Trace::mark("main");
     FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
+    Trace::mark("qapp");
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brindlemar.png")));
     QApplication::setQuitOnLastWindowClosed(false);
     FontSubstitutions::install();
+    Trace::mark("fonts");
     WaitTracer::installIfTracing();
     try {
         Brindlemar app(QDir::currentPath(), settingsPath());

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using fixture::blockOf;
@@ -59,13 +60,12 @@ TEST(UpdateKill, KilledApplyLeavesTheOldOrTheNewLibrary) {
     ASSERT_TRUE(folder.read("cheaty.vex") == fresh);
 
     int oldSeen = 0, newSeen = 0, midWrite = 0;
-    for (double at : {0.0, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.05}) {
-        SCOPED_TRACE(at);
+    const auto killAfter = [&](const std::function<void(QProcess&)>& wait) {
         folder.write("cheaty.vex", old);
         QFile::remove(folder.path("pokus.tmp"));
         QProcess p;
         ASSERT_TRUE(startApply(p, folder));
-        QThread::usleep(static_cast<unsigned long>(at * double(duration) * 1000.0));
+        wait(p);
         p.kill();
         ASSERT_TRUE(p.waitForFinished(60000));
         const QByteArray now = folder.read("cheaty.vex");
@@ -75,6 +75,23 @@ TEST(UpdateKill, KilledApplyLeavesTheOldOrTheNewLibrary) {
         newSeen += isNew;
         midWrite +=
             isOld && folder.exists("pokus.tmp") && QFileInfo(folder.path("pokus.tmp")).size() > 0;
+    };
+    for (double at : {0.0, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.05}) {
+        SCOPED_TRACE(at);
+        killAfter([&](QProcess&) {
+            QThread::usleep(static_cast<unsigned long>(at * double(duration) * 1000.0));
+        });
+    }
+    // And while the new library is being written, whatever the machine's speed: as soon as
+    // "pokus.tmp" has its first bytes.
+    for (int k = 0; k < 3; ++k) {
+        killAfter([&](QProcess& p) {
+            QElapsedTimer waited;
+            waited.start();
+            while (QFileInfo(folder.path("pokus.tmp")).size() == 0 &&
+                   p.state() != QProcess::NotRunning && waited.elapsed() < 120000)
+                QThread::usleep(200);
+        });
     }
     std::printf("run %lld ms; kills leaving the old library %d (mid-write %d), the new %d\n",
                 static_cast<long long>(duration), oldSeen, midWrite, newSeen);
