@@ -65,7 +65,7 @@ void TForm4::buildControls() {
 
     Image3 = new PictureImage(LMDBackPanel1);
     Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setImage(BuiltInPictures::named(u"logo"));
+    Image3->setImageFile(BuiltInPictures::namedFile(u"logo"));
     Image3->setGeometry(QRect(QPoint(96, 31) + o, QSize(155, 50)));
 
     Animate2 = new Animation(LMDBackPanel1);

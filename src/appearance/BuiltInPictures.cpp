@@ -60,18 +60,24 @@ std::vector<QString> sharedList2Files() {
     return listFiles("list2", list2Count);
 }
 
-QImage named(QStringView name) {
+QString namedFile(QStringView name) {
     // Only our own names reach the resource system, so a caller's text never names a path.
     for (QLatin1StringView known : knownNames) {
-        if (name != known)
-            continue;
-        QImage image(QStringLiteral(":/pictures/%1.png").arg(known));
-        // The printer header is drawn as a plain 24-bit bitmap.
-        if (known == QLatin1StringView("VEXPRN"))
-            image = image.convertToFormat(QImage::Format_RGB888);
-        return image;
+        if (name == known)
+            return QStringLiteral(":/pictures/%1.png").arg(known);
     }
     return {};
+}
+
+QImage named(QStringView name) {
+    const QString file = namedFile(name);
+    if (file.isEmpty())
+        return {};
+    QImage image(file);
+    // The printer header is drawn as a plain 24-bit bitmap.
+    if (name == u"VEXPRN")
+        image = image.convertToFormat(QImage::Format_RGB888);
+    return image;
 }
 
 QString animationResource() {

@@ -18,6 +18,8 @@ std::vector<QString> sharedList2Files();
 // "MAINMENU1" … "MAINMENU9", "MAINMENUDEFAULT", "logo", "VEXPRN", "startup", "itemlist-title",
 // "hidden1", "hidden2", "keyword", "ghost", "about"; a null image for any other name.
 QImage named(QStringView name);
+// Its resource path, for a picture read when it is first drawn; empty for any other name.
+QString namedFile(QStringView name);
 
 // The animation's resource path, for QMovie.
 QString animationResource();
