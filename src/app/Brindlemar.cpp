@@ -23,6 +23,7 @@
 #include "update/Unit9.h"
 #include "viewer/Unit16.h"
 #include "viewer/mordle2.h"
+#include "widgets/Accessibility.h"
 #include "widgets/PicturePanel.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     QToolTip::setPalette(tips);
     qApp->installEventFilter(this);
     qApp->setStyleSheet(darkScrollBars());
+    Accessibility::install();
     createWindows();
     QGuiApplication::restoreOverrideCursor();
 }

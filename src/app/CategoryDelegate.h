@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 
 class Brindlemar;
+struct CatalogueEntry;
 
 // Draws one category of the main menu: its picture, "name vversion", and either the item count
 // and release date or the red notice that the library is missing.
@@ -16,6 +17,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int EntryHeight = 56;
+    // What the entry shows, as one line for assistive tools.
+    static QString spokenText(const CatalogueEntry& slot);
     // The picture resource name for a slot's picture number.
     static QString pictureName(int pictureNumber);
 
