@@ -57,7 +57,7 @@ struct A11yWorld : AppWorld {
             .text("V001", "Doom\x16\x17\x18Studio#A#akce#4\r\n~~~~~text\\par")
             .text("V002", "{\\rtf1 b}")
             .text("V003", "{\\rtf1 c}")
-            .text("V004", "{\\rtf1 d}")
+            .text("V004", "{\\rtf1 Viz www.prvni.example\\par a http://druhy.example\\par}")
             .text("V005", "{\\rtf1 e}");
         lib.writeTo(path(QStringLiteral("vtipy.vex")));
         Brindlemar& a = start();
@@ -379,6 +379,44 @@ TEST(Accessibility, PictureButtonsAndLinksWorkFromTheKeyboard) {
     QTest::keyClick(site, Qt::Key_Return);
     ASSERT_EQ(urls.urls.size(), 1);
     EXPECT_EQ(urls.urls.first(), QUrl(TForm4::MakersAddress));
+}
+
+TEST(Accessibility, TabReachesTheLinksInTheTextAndEnterOpensThem) {
+    A11yWorld w;
+    Brindlemar& a = w.open();
+    QList<QUrl> opened;
+    a.desktop().openUrl = [&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    w.showItem("Novinky"); // a top item: its addresses are links
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a.form2()));
+    RichView* view = a.form2()->textView();
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_TRUE(view->keyboardLink().isEmpty());
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->keyboardLink(), QStringLiteral("www.prvni.example"));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("www.prvni.example")) << "the link shows";
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->keyboardLink(), QStringLiteral("http://druhy.example"));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl(QStringLiteral("http://druhy.example")));
+    EXPECT_TRUE(a.form2()->isVisible()) << "Enter on a link does not go back to the list";
+
+    QTest::keyClick(view, Qt::Key_Backtab);
+    EXPECT_EQ(view->keyboardLink(), QStringLiteral("www.prvni.example"));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab); // past the last link: on to the next control
+    EXPECT_FALSE(view->hasFocus());
+    EXPECT_FALSE(view->selectionExists());
+
+    // Without a chosen link, Enter goes back to the list as ever.
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(a.form2()->isVisible());
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST(Accessibility, AssistiveToolsCanPressTheLinks) {
