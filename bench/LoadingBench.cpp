@@ -10,6 +10,7 @@
 // and prints LoadLibraries as a multiple of the floor, and the big scan as a multiple of the
 // small one.
 
+#include "BigLibrary.h"
 #include "library/Catalogue.h"
 #include "library/FileBytes.h"
 #include "library/ItemFilter.h"
@@ -26,53 +27,7 @@
 
 namespace {
 
-constexpr int kItems = 100000;
-constexpr std::size_t kTextBytes = 1000;
-
-char flagFor(int i) {
-    switch (i % 100) {
-    case 0:
-        return 'T';
-    case 1:
-        return 'N';
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-        return '*';
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-        return '+';
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-        return '!';
-    default:
-        return ' ';
-    }
-}
-
-std::string codeFor(int i) {
-    // Four characters from an alphabet of 36 cover 1.6 million codes; none begins with R.
-    const char* alphabet = "ABCDEFGHIJKLMNOPQSTUVWXYZ0123456789";
-    std::string code(4, 'A');
-    for (int k = 3; k >= 0; --k) {
-        code[std::size_t(k)] = alphabet[i % 35];
-        i /= 35;
-    }
-    return code;
-}
+using BigLibrary::kItems;
 
 void writeFile(const QString& path, const LibrarySource& src) {
     auto bytes = writeLibrary(src);
@@ -93,32 +48,8 @@ struct Fixture {
     Fixture() {
         help = dir.filePath(QStringLiteral("texty.vex"));
         library = dir.filePath(QStringLiteral("cheaty.vex"));
-        LibrarySource h;
-        h.libraryVersion = "1.0";
-        h.libraryName = "Texty";
-        for (int i = 0; i < 20; ++i) {
-            const std::string code = "R" + codeFor(i).substr(1);
-            h.entries.push_back({"- Help article " + std::to_string(i), code, ' '});
-            h.body.push_back({false, code, std::string(2000, 'h')});
-        }
-        writeFile(help, h);
-
-        LibrarySource s;
-        s.libraryVersion = "1.30";
-        s.libraryName = "Cheaty";
-        s.entries.reserve(kItems);
-        s.body.reserve(kItems);
-        std::string filler;
-        for (std::size_t k = 0; filler.size() < kTextBytes; ++k)
-            filler += "Cheat: press F" + std::to_string(k % 12 + 1) + " and type IDKFA\\par ";
-        filler.resize(kTextBytes);
-        for (int i = 0; i < kItems; ++i) {
-            const std::string code = codeFor(i);
-            s.entries.push_back(
-                {"Game number " + std::to_string(i) + " - the adventure", code, flagFor(i)});
-            s.body.push_back({false, code, filler});
-        }
-        writeFile(library, s);
+        if (!BigLibrary::writeTo(dir.path()))
+            std::exit(1);
         fillCatalogues();
     }
 

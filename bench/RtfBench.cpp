@@ -6,11 +6,11 @@
 // "FirstScreen" benchmarks, and BM_ViewShowsFirstScreen through the real view); the rest of the
 // layout happens later in the event loop, and the "Whole" benchmarks measure all of it.
 #include "appearance/FontSubstitutions.h"
-#include "widgets/RichView.h"
 #include "richtext/RtfParser.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TextStyleSheet.h"
+#include "widgets/RichView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "app/Brindlemar.h"
 
+#include "app/Trace.h"
 #include "app/Unit18.h"
 #include "app/Unit23.h"
 #include "app/Unit4.h"
@@ -59,8 +60,10 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
       m_display(display ? std::move(display) : std::make_unique<QtDisplayBackend>()),
       m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pictures.replaceAll(BuiltInPictures::sharedList1());
-    m_pictures2.replaceAll(BuiltInPictures::sharedList2());
+    Trace::mark("app: start");
+    m_pictures.replaceAllFromFiles(BuiltInPictures::sharedList1Files());
+    m_pictures2.replaceAllFromFiles(BuiltInPictures::sharedList2Files());
+    Trace::mark("app: pictures");
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(0xC0, 0xC0, 0xC0));
     tips.setColor(QPalette::ToolTipText, Qt::black);
@@ -101,28 +104,49 @@ void Brindlemar::createWindows() {
     // Later windows read state that earlier ones set up (settings are read while the main
     // menu is created), so this order is part of the program.
     m_form4 = std::make_unique<TForm4>(*this);
+    Trace::mark("created", "TForm4");
     m_form23 = std::make_unique<TForm23>(*this);
+    Trace::mark("created", "TForm23");
     m_form1 = std::make_unique<TForm1>(*this);
+    Trace::mark("created", "TForm1");
     m_form3 = std::make_unique<TForm3>(*this);
+    Trace::mark("created", "TForm3");
     m_form2 = std::make_unique<TForm2>(*this);
+    Trace::mark("created", "TForm2");
     m_form6 = std::make_unique<TForm6>(*this);
+    Trace::mark("created", "TForm6");
     m_form8 = std::make_unique<TForm8>(*this);
+    Trace::mark("created", "TForm8");
     m_form9 = std::make_unique<TForm9>(*this);
+    Trace::mark("created", "TForm9");
     m_form10 = std::make_unique<TForm10>(*this);
+    Trace::mark("created", "TForm10");
     m_form12 = std::make_unique<TForm12>(*this);
+    Trace::mark("created", "TForm12");
     m_form11 = std::make_unique<TForm11>(*this);
+    Trace::mark("created", "TForm11");
     m_form14 = std::make_unique<TForm14>(*this);
+    Trace::mark("created", "TForm14");
     m_form15 = std::make_unique<TForm15>(*this);
+    Trace::mark("created", "TForm15");
     m_form16 = std::make_unique<TForm16>(*this);
+    Trace::mark("created", "TForm16");
     m_form18 = std::make_unique<TForm18>(*this);
+    Trace::mark("created", "TForm18");
     m_form19 = std::make_unique<TForm19>(*this);
+    Trace::mark("created", "TForm19");
     m_form20 = std::make_unique<TForm20>(*this);
+    Trace::mark("created", "TForm20");
     m_form21 = std::make_unique<TForm21>(*this);
+    Trace::mark("created", "TForm21");
     m_form5 = std::make_unique<TForm5>(*this);
+    Trace::mark("created", "TForm5");
     m_form22 = std::make_unique<TForm22>(*this);
+    Trace::mark("created", "TForm22");
 }
 
 void Brindlemar::start() {
+    Trace::mark("app: show");
     m_form4->show();
 }
 

@@ -32,6 +32,14 @@ QString CategoryDelegate::pictureName(int pictureNumber) {
     return QStringLiteral("MAINMENUDEFAULT");
 }
 
+const QImage& CategoryDelegate::picture(int pictureNumber) const {
+    QImage& cached =
+        m_pictures[std::size_t(pictureNumber >= 1 && pictureNumber <= 9 ? pictureNumber : 0)];
+    if (cached.isNull())
+        cached = BuiltInPictures::named(pictureName(pictureNumber));
+    return cached;
+}
+
 QSize CategoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), EntryHeight};
 }
@@ -49,8 +57,7 @@ void CategoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->fillRect(r, selected ? option.palette.highlight().color()
                             : scheme.colour(ColourScheme::LBpozadi));
     p->setRenderHint(QPainter::SmoothPixmapTransform);
-    p->drawImage(QPoint(r.left() + 6, r.top() + 11),
-                 BuiltInPictures::named(pictureName(slot.pictureNumber)));
+    p->drawImage(QPoint(r.left() + 6, r.top() + 11), picture(slot.pictureNumber));
 
     p->setPen(scheme.colour(ColourScheme::LBtext));
     p->setFont(option.font);

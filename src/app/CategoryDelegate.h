@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QStyledItemDelegate>
+#include <array>
 
 class Brindlemar;
 struct CatalogueEntry;
@@ -23,5 +25,9 @@ public:
     static QString pictureName(int pictureNumber);
 
 private:
+    const QImage& picture(int pictureNumber) const;
+
     Brindlemar& m_app;
+    // Each category picture is decoded once, when a row first needs it.
+    mutable std::array<QImage, 10> m_pictures;
 };

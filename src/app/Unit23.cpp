@@ -14,7 +14,7 @@ TForm23::TForm23(Brindlemar&) : QWidget(nullptr) {
     WindowSetup::fixClientSize(this, 201, 168);
     WindowSetup::setBackground(this, Qt::black);
     Image1 = new PictureImage(this);
-    Image1->setImage(BuiltInPictures::named(u"startup"));
+    Image1->setImageFile(BuiltInPictures::namedFile(u"startup"));
     Image1->setGeometry(0, 0, 201, 151);
     Button1 = new QPushButton(QStringLiteral("Storno"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

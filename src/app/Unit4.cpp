@@ -3,6 +3,7 @@
 #include "app/Brindlemar.h"
 #include "app/CategoryDelegate.h"
 #include "app/IniDocument.h"
+#include "app/Trace.h"
 #include "app/Unit18.h"
 #include "app/Unit23.h"
 #include "app/Unit7.h"
@@ -64,7 +65,7 @@ void TForm4::buildControls() {
 
     Image3 = new PictureImage(LMDBackPanel1);
     Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setImage(BuiltInPictures::named(u"logo"));
+    Image3->setImageFile(BuiltInPictures::namedFile(u"logo"));
     Image3->setGeometry(QRect(QPoint(96, 31) + o, QSize(155, 50)));
 
     Animate2 = new Animation(LMDBackPanel1);
@@ -298,12 +299,15 @@ void TForm4::ListBox1DblClick() {
             WindowSetup::centreOver(w, nullptr);
         }
     }
+    Trace::mark("choice: loading");
     if (!m_app.form3()->runLoading(this)) {
         m_app.library().releaseLibraryText();
         m_app.showMessage(this, NoMemoryMessage, QStringLiteral("Chyba"));
         return;
     }
+    Trace::mark("choice: loaded");
     m_app.form1()->show();
+    Trace::mark("choice: list shown");
     hide();
 }
 

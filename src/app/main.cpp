@@ -4,6 +4,8 @@
 #include "app/Brindlemar.h"
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
+#include "app/Trace.h"
+#include "app/WaitTracer.h"
 #include "app/WorkingFolder.h"
 #include "appearance/FontSubstitutions.h"
 #include "appearance/FullScreenScale.h"
@@ -66,15 +68,19 @@ QString workingFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    Trace::mark("main");
     if (answeredAtOnce(argc, argv))
         return 0;
     FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
+    Trace::mark("qapp");
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brindlemar.png")));
     QApplication::setQuitOnLastWindowClosed(false);
     FontSubstitutions::install();
+    Trace::mark("fonts");
+    WaitTracer::installIfTracing();
     const QString folder = workingFolder();
     if (folder.isEmpty())
         return 2;

@@ -25,13 +25,20 @@ constexpr std::array knownNames = {
 constexpr std::array knownAnimations = {QLatin1StringView("fire"), QLatin1StringView("fire-word"),
                                         QLatin1StringView("ember")};
 
+std::vector<QString> listFiles(const char* stem, int count) {
+    std::vector<QString> files;
+    files.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        files.push_back(QStringLiteral(":/pictures/%1-%2.png")
+                            .arg(QLatin1StringView(stem))
+                            .arg(i, 2, 10, QLatin1Char('0')));
+    return files;
+}
+
 std::vector<QImage> loadList(const char* stem, int count) {
     std::vector<QImage> images;
-    images.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        images.emplace_back(QStringLiteral(":/pictures/%1-%2.png")
-                                .arg(QLatin1StringView(stem))
-                                .arg(i, 2, 10, QLatin1Char('0')));
+    for (const QString& file : listFiles(stem, count))
+        images.emplace_back(file);
     return images;
 }
 
@@ -45,18 +52,32 @@ std::vector<QImage> sharedList2() {
     return loadList("list2", list2Count);
 }
 
-QImage named(QStringView name) {
+std::vector<QString> sharedList1Files() {
+    return listFiles("list1", list1Count);
+}
+
+std::vector<QString> sharedList2Files() {
+    return listFiles("list2", list2Count);
+}
+
+QString namedFile(QStringView name) {
     // Only our own names reach the resource system, so a caller's text never names a path.
     for (QLatin1StringView known : knownNames) {
-        if (name != known)
-            continue;
-        QImage image(QStringLiteral(":/pictures/%1.png").arg(known));
-        // The printer header is drawn as a plain 24-bit bitmap.
-        if (known == QLatin1StringView("VEXPRN"))
-            image = image.convertToFormat(QImage::Format_RGB888);
-        return image;
+        if (name == known)
+            return QStringLiteral(":/pictures/%1.png").arg(known);
     }
     return {};
+}
+
+QImage named(QStringView name) {
+    const QString file = namedFile(name);
+    if (file.isEmpty())
+        return {};
+    QImage image(file);
+    // The printer header is drawn as a plain 24-bit bitmap.
+    if (name == u"VEXPRN")
+        image = image.convertToFormat(QImage::Format_RGB888);
+    return image;
 }
 
 QString animationResource() {

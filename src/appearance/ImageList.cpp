@@ -1,22 +1,35 @@
 #include "appearance/ImageList.h"
 
-ImageList::ImageList(int count, QObject* parent) : QObject(parent), m_images(std::size_t(count)) {}
+ImageList::ImageList(int count, QObject* parent) : QObject(parent), m_slots(std::size_t(count)) {}
 
 QImage ImageList::image(int index) const {
     if (index < 0 || index >= count())
         return {};
-    return m_images[std::size_t(index)];
+    Slot& slot = m_slots[std::size_t(index)];
+    if (!slot.file.isEmpty()) {
+        slot.image = QImage(slot.file);
+        slot.file.clear();
+    }
+    return slot.image;
 }
 
 void ImageList::setImage(int index, const QImage& image) {
     if (index < 0 || index >= count())
         return;
-    m_images[std::size_t(index)] = image;
+    m_slots[std::size_t(index)] = Slot{image, {}};
     Q_EMIT changed();
 }
 
 void ImageList::replaceAll(std::vector<QImage> images) {
-    images.resize(m_images.size());
-    m_images = std::move(images);
+    images.resize(m_slots.size());
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        m_slots[i] = Slot{std::move(images[i]), {}};
+    Q_EMIT changed();
+}
+
+void ImageList::replaceAllFromFiles(std::vector<QString> paths) {
+    paths.resize(m_slots.size());
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        m_slots[i] = Slot{QImage(), std::move(paths[i])};
     Q_EMIT changed();
 }

@@ -2,25 +2,33 @@
 
 #include <QImage>
 #include <QObject>
+#include <QString>
 #include <vector>
 
 // A numbered picture store shared by every window (the main menu's picture lists): panels,
 // frames and button faces address their pictures by number. A skin replaces all of them at once;
-// widgets listen to changed() and repaint.
+// widgets listen to changed() and repaint. Pictures given as files are decoded when first asked
+// for, so a start-up pays only for the pictures its first screen shows.
 class ImageList : public QObject {
     Q_OBJECT
 public:
     explicit ImageList(int count, QObject* parent = nullptr);
 
-    int count() const { return int(m_images.size()); }
+    int count() const { return int(m_slots.size()); }
     // A null image for a number outside the list or a slot never filled.
     QImage image(int index) const;
     void setImage(int index, const QImage& image);
     void replaceAll(std::vector<QImage> images);
+    // Each slot's picture read from its file (a resource path) when first asked for.
+    void replaceAllFromFiles(std::vector<QString> paths);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    std::vector<QImage> m_images;
+    struct Slot {
+        QImage image;
+        QString file; // still to be read, when not empty
+    };
+    mutable std::vector<Slot> m_slots;
 };

@@ -74,7 +74,7 @@ TForm10::TForm10(Brindlemar& app)
 
     Image1 = new PictureImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setImage(BuiltInPictures::named(u"about"));
+    Image1->setImageFile(BuiltInPictures::namedFile(u"about"));
     Image1->setGeometry(0, 0, 201, 151);
 
     LMDScrollText1 = new ScrollingLines(this);

@@ -26,7 +26,7 @@ TForm15::TForm15(Brindlemar& app)
 
     Image1 = new PictureImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setImage(BuiltInPictures::named(u"ghost"));
+    Image1->setImageFile(BuiltInPictures::namedFile(u"ghost"));
     Image1->setGeometry(32, 96, 360, 200);
 
     // Shadows before the yellow texts, which lie above them.

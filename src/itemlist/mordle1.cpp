@@ -15,7 +15,7 @@
 #include "itemlist/Unit21.h"
 #include "library/Cp1250.h"
 #include "library/ItemSearch.h"
-#include "update/Unit22.h"
+#include "update/ApplyUpdate.h"
 #include "viewer/mordle2.h"
 #include "widgets/LinkText.h"
 #include "widgets/PictureButton.h"
@@ -127,7 +127,7 @@ void TForm1::buildControls() {
 
     LMDLImage3 = new PictureImage(LMDBackPanel1);
     LMDLImage3->setObjectName(QStringLiteral("LMDLImage3"));
-    LMDLImage3->setImage(BuiltInPictures::named(u"itemlist-title"));
+    LMDLImage3->setImageFile(BuiltInPictures::namedFile(u"itemlist-title"));
     LMDLImage3->setGeometry(312, 30, 305, 139);
     connect(LMDLImage3, &PictureImage::mousePressed, this,
             [this](const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons) {
@@ -153,15 +153,15 @@ void TForm1::buildControls() {
 
     LMDLImage1 = new PictureImage(LMDBackPanel1);
     LMDLImage1->setObjectName(QStringLiteral("LMDLImage1"));
-    LMDLImage1->setImage(BuiltInPictures::named(u"hidden1"));
+    LMDLImage1->setImageFile(BuiltInPictures::namedFile(u"hidden1"));
     LMDLImage1->setGeometry(330, 55, 120, 90);
     LMDLImage2 = new PictureImage(LMDBackPanel1);
     LMDLImage2->setObjectName(QStringLiteral("LMDLImage2"));
-    LMDLImage2->setImage(BuiltInPictures::named(u"hidden2"));
+    LMDLImage2->setImageFile(BuiltInPictures::namedFile(u"hidden2"));
     LMDLImage2->setGeometry(478, 55, 120, 90);
     Image2 = new PictureImage(LMDBackPanel1);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setImage(BuiltInPictures::named(u"keyword"));
+    Image2->setImageFile(BuiltInPictures::namedFile(u"keyword"));
     Image2->setGeometry(562, 313, 61, 62);
     for (PictureImage* hidden : {LMDLImage1, LMDLImage2, Image2})
         hidden->hide();
@@ -270,7 +270,7 @@ void TForm1::buildButtons() {
         m_app.form5()->FileListBox1Update();
         m_app.form5()->exec();
     });
-    connect(LMDMMButton4, &PictureButton::clicked, this, [this] { m_app.form22()->exec(); });
+    connect(LMDMMButton4, &PictureButton::clicked, this, [this] { ApplyUpdate(m_app); });
 }
 
 void TForm1::hookHoverHandlers() {

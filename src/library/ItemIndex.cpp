@@ -4,13 +4,13 @@
 
 void ItemIndex::clear() {
     m_entries.clear();
-    m_names = std::make_shared<std::string>();
+    m_names = std::make_shared<Names>();
 }
 
-std::string& ItemIndex::ownNames() {
+ItemIndex::Names& ItemIndex::ownNames() {
     // Another list (the filter's copy) may share the names: appending must not change them.
     if (m_names.use_count() > 1)
-        m_names = std::make_shared<std::string>(*m_names);
+        m_names = std::make_shared<Names>(*m_names);
     return *m_names;
 }
 
@@ -20,13 +20,13 @@ void ItemIndex::reserve(int entries, std::size_t nameBytes) {
 }
 
 void ItemIndex::append(std::string_view name, const std::array<char, 4>& code, char flag) {
-    std::string& names = ownNames();
+    Names& names = ownNames();
     Entry e;
     e.offset = std::uint32_t(names.size());
     e.length = std::uint8_t(std::min<std::size_t>(name.size(), 255));
     e.code = code;
     e.flag = flag;
-    names.append(name.substr(0, e.length));
+    names.insert(names.end(), name.begin(), name.begin() + e.length);
     m_entries.push_back(e);
 }
 

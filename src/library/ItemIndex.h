@@ -5,6 +5,8 @@
 // hundred thousand entries costs no allocation per entry, and the filter's copy of the list
 // shares the names instead of copying them. Texts are code page 1250.
 
+#include "library/BulkAllocator.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -25,7 +27,7 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
     std::string_view name(int i) const {
         const Entry& e = m_entries[std::size_t(i)];
-        return std::string_view(*m_names).substr(e.offset, e.length);
+        return std::string_view(m_names->data() + e.offset, e.length);
     }
     std::string_view code(int i) const {
         const Entry& e = m_entries[std::size_t(i)];
@@ -50,14 +52,17 @@ private:
         std::array<char, 4> code{};
         char flag = ' ';
     };
-    std::string& ownNames();
+    using Names = std::vector<char, BulkAllocator<char>>;
+    using Entries = std::vector<Entry, BulkAllocator<Entry>>;
+    Names& ownNames();
 
-    std::shared_ptr<std::string> m_names = std::make_shared<std::string>();
-    std::vector<Entry> m_entries;
+    std::shared_ptr<Names> m_names = std::make_shared<Names>();
+    Entries m_entries;
 };
 
 template <class Pred> int ItemIndex::raise(int first, Pred pred) {
-    std::vector<Entry> rest;
+    Entries rest;
+    rest.reserve(m_entries.size() - std::size_t(first));
     auto out = m_entries.begin() + first;
     for (auto it = out; it != m_entries.end(); ++it) {
         if (pred(it->flag))

@@ -5,9 +5,14 @@
 #include "library/TextSubstitution.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -73,4 +78,87 @@ Result<LibraryFile> readLibraryFile(const QString& path) {
     }
     lib.layout = layout.value();
     return lib;
+}
+
+LibraryHead::LibraryHead(LibraryHead&& other) noexcept
+    : bytes(std::move(other.bytes)), layout(other.layout), fd(other.releaseFile()),
+      fileSize(other.fileSize) {}
+
+LibraryHead& LibraryHead::operator=(LibraryHead&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0)
+            ::close(fd);
+        bytes = std::move(other.bytes);
+        layout = other.layout;
+        fd = other.releaseFile();
+        fileSize = other.fileSize;
+    }
+    return *this;
+}
+
+LibraryHead::~LibraryHead() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int LibraryHead::releaseFile() {
+    return std::exchange(fd, -1);
+}
+
+namespace {
+
+// Reads on until a FE has come in or the file ends, growing the buffer as the index turns out
+// longer, so a small index costs a small read.
+Result<bool> readThroughIndexEnd(int fd, std::vector<char, BulkAllocator<char>>& bytes) {
+    std::size_t searched = 0;
+    for (std::size_t want = 64 * 1024;; want *= 2) {
+        const std::size_t from = bytes.size();
+        bytes.resize(from + want);
+        std::size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::read(fd, bytes.data() + from + got, want - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return FormatError{-1, std::string("cannot read: ") + std::strerror(errno)};
+            if (n == 0)
+                break;
+            got += std::size_t(n);
+        }
+        bytes.resize(from + got);
+        const void* fe =
+            std::memchr(bytes.data() + searched, Marker::IndexEnd, bytes.size() - searched);
+        if (fe) {
+            bytes.resize(std::size_t(static_cast<const char*>(fe) - bytes.data()) + 1);
+            return true;
+        }
+        searched = bytes.size();
+        if (got < want)
+            return false; // the file ended first
+    }
+}
+
+} // namespace
+
+Result<LibraryHead> readLibraryHead(const QString& path) {
+    LibraryHead head;
+    head.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (head.fd < 0)
+        return FormatError{-1, std::string("cannot open: ") + std::strerror(errno)};
+    struct stat st {};
+    if (::fstat(head.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return FormatError{-1, "cannot open: not a regular file"};
+    head.fileSize = std::uint64_t(st.st_size);
+    try {
+        auto found = readThroughIndexEnd(head.fd, head.bytes);
+        if (!found)
+            return found.error();
+    } catch (const std::bad_alloc&) {
+        return FormatError{-1, "not enough memory for the index", true};
+    }
+    auto layout = findLibraryLayout(head.view());
+    if (!layout)
+        return layout.error();
+    head.layout = layout.value();
+    return head;
 }

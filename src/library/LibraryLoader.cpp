@@ -1,5 +1,6 @@
 #include "library/LibraryLoader.h"
 
+#include "app/Trace.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryFormat.h"
 
@@ -12,14 +13,19 @@ void advanceBy(const LoadedLibrary::Progress& advance, int step) {
         advance(step);
 }
 
-LoadOutcome open(const QString& path, LibraryFile& file) {
-    auto read = readLibraryFile(path);
+LoadOutcome open(const QString& path, LibraryHead& file) {
+    auto read = readLibraryHead(path);
     if (!read && read.error().outOfMemory)
         return LoadOutcome::OutOfMemory;
     if (!read)
         return read.error().offset < 0 ? LoadOutcome::NotOpened : LoadOutcome::Malformed;
     file = read.take();
     return LoadOutcome::Loaded;
+}
+
+// The body stays in the file until an item is shown; only the open file is kept.
+LibraryText bodyOf(LibraryHead& file) {
+    return LibraryText::fromOpenFile(file.releaseFile(), file.layout.bodyBegin, file.fileSize);
 }
 
 } // namespace
@@ -65,7 +71,7 @@ LoadOutcome LoadedLibrary::readHelpLibrary(const QString& path, const Progress& 
     counters.newCount = 0;
     counters.supplementedCount = 0;
     counters.jumpCount = 0;
-    LibraryFile file;
+    LibraryHead file;
     if (const LoadOutcome o = open(path, file); o != LoadOutcome::Loaded)
         return o;
     advanceBy(advance, 30);
@@ -80,16 +86,18 @@ LoadOutcome LoadedLibrary::readHelpLibrary(const QString& path, const Progress& 
         helpText.clear();
         return LoadOutcome::StoppedEarly;
     }
-    helpText = file.takeBody();
+    helpText = bodyOf(file);
     return LoadOutcome::Loaded;
 }
 
 LoadOutcome LoadedLibrary::readChosenLibrary(const QString& path, const Progress& advance) {
     counters.itemTotal = 0;
     libraryText.clear();
-    LibraryFile file;
+    LibraryHead file;
+    Trace::mark("load: open chosen");
     if (const LoadOutcome o = open(path, file); o != LoadOutcome::Loaded)
         return o;
+    Trace::mark("load: index read");
     // Top entries go in at topInsertPos in file order. Appending every entry and raising the
     // top ones once at the end gives that order without moving the list for each of them.
     const std::size_t indexBytes = file.layout.indexEnd - file.layout.indexBegin;
@@ -118,12 +126,14 @@ LoadOutcome LoadedLibrary::readChosenLibrary(const QString& path, const Progress
             ++counters.itemTotal;
         }
     });
+    Trace::mark("load: index scanned");
     counters.topInsertPos += index.raise(counters.topInsertPos, isTopFlag);
+    Trace::mark("load: tops raised");
     if (end.stop != IndexStop::IndexEnd) {
         libraryText.clear();
         return LoadOutcome::StoppedEarly;
     }
     advanceBy(advance, 30);
-    libraryText = file.takeBody();
+    libraryText = bodyOf(file);
     return LoadOutcome::Loaded;
 }

@@ -5,8 +5,8 @@
 // HelpText, and the counters the list and statistics show. Each file is read whole in one read
 // and its body decoded once, in place.
 
-#include "library/DecodedText.h"
 #include "library/ItemIndex.h"
+#include "library/LibraryText.h"
 
 #include <QString>
 #include <functional>
@@ -36,8 +36,8 @@ public:
 
     ItemIndex index;      // the visible list
     ItemIndex filterCopy; // the full list while the filter is in force
-    DecodedText libraryText;
-    DecodedText helpText;
+    LibraryText libraryText;
+    LibraryText helpText;
     LoadCounters counters;
 
     // LoadLibraries without its labels: empties the list, then (when readOnChoice is not 0)

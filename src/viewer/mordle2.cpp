@@ -335,8 +335,9 @@ void TForm2::ShowSelectedItem() {
     list->hide();
 }
 
-int TForm2::renderInto(RichView* view, std::string_view text, const std::string& code) {
-    auto doc = ItemRenderer::renderItem(text, code);
+int TForm2::renderInto(RichView* view, const LibraryText& text, const std::string& code) {
+    const std::optional<std::string> record = text.record(code);
+    auto doc = record ? ItemRenderer::renderItem(*record, code) : std::nullopt;
     if (!doc) {
         m_app.form1()->setStatus(QStringLiteral("Chyba v pozici!"));
         return 1;
@@ -348,16 +349,18 @@ int TForm2::renderInto(RichView* view, std::string_view text, const std::string&
 }
 
 int TForm2::RenderLibraryItem(const std::string& code) {
-    return renderInto(RichView1, m_app.library().libraryText.view(), code);
+    return renderInto(RichView1, m_app.library().libraryText, code);
 }
 
 int TForm2::RenderHelpText(const std::string& code) {
     RichView* target = helpTarget == 0 ? RichView1 : m_app.form16()->textView();
-    return renderInto(target, m_app.library().helpText.view(), code);
+    return renderInto(target, m_app.library().helpText, code);
 }
 
 void TForm2::fillInfoBar() {
-    m_info = ItemRenderer::readItemInfo(m_app.library().libraryText.view(), m_currentItemCode);
+    const auto record = m_app.library().libraryText.record(m_currentItemCode);
+    m_info =
+        record ? ItemRenderer::readItemInfo(*record, m_currentItemCode) : ItemRenderer::ItemInfo{};
     if (m_info.isEmpty()) {
         LMDLImage2->hide();
         Label2->hide();

@@ -2,8 +2,8 @@
 
 // The item viewer: one item as formatted text with its title and information bar.
 
-#include "viewer/ItemRenderer.h"
 #include "richtext/TextStyleSheet.h"
+#include "viewer/ItemRenderer.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +17,7 @@ class PicturePanel;
 class QFrame;
 class QLabel;
 class RichPrint;
+class LibraryText;
 class RichView;
 class SkinFrame;
 
@@ -73,7 +74,7 @@ private:
     void buildInfoBar();
     void buildButtons();
     void applyScheme();
-    int renderInto(RichView* view, std::string_view text, const std::string& code);
+    int renderInto(RichView* view, const LibraryText& text, const std::string& code);
     void fillInfoBar();
     bool scanLinks(RichView* view);
     void stepTo(int index);

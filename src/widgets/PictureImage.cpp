@@ -35,11 +35,23 @@ void PictureImage::setPictureIndex(int index) {
 
 void PictureImage::setImage(const QImage& image) {
     m_own = image;
+    m_ownFile.clear();
+    updateGeometry();
+    update();
+}
+
+void PictureImage::setImageFile(const QString& file) {
+    m_own = QImage();
+    m_ownFile = file;
     updateGeometry();
     update();
 }
 
 QImage PictureImage::currentImage() const {
+    if (!m_ownFile.isEmpty()) {
+        m_own = QImage(m_ownFile);
+        m_ownFile.clear();
+    }
     if (!m_own.isNull())
         return m_own;
     return m_source.image();

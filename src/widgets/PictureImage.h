@@ -21,6 +21,8 @@ public:
     int pictureIndex() const { return m_source.index(); }
     // An image of its own takes the place of the list's picture; a null image gives it back.
     void setImage(const QImage& image);
+    // The same, from a picture file (a resource) read when it is first drawn.
+    void setImageFile(const QString& file);
     // What is drawn now: the own image, else the list's picture (null when there is none).
     QImage currentImage() const;
     void setStretch(bool stretch); // off: drawn at its own size
@@ -43,7 +45,8 @@ protected:
 
 private:
     PictureSource m_source{this};
-    QImage m_own;
+    mutable QImage m_own;
+    mutable QString m_ownFile;
     bool m_stretch = false;
     bool m_transparent = true;
 };

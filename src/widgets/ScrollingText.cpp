@@ -10,6 +10,7 @@ ScrollingText::ScrollingText(QWidget* parent) : QWidget(parent) {
 
 void ScrollingText::setText(const QString& text) {
     m_text = text;
+    m_textWidth = -1;
     m_placed = false;
     update();
 }
@@ -47,8 +48,12 @@ int ScrollingText::textPosition() const {
     return m_placed ? m_x : width();
 }
 
+// Measured once per text and font: measuring a long line on every step of the timer would
+// keep a core busy for as long as the line runs.
 int ScrollingText::textWidth() const {
-    return fontMetrics().horizontalAdvance(m_text);
+    if (m_textWidth < 0)
+        m_textWidth = fontMetrics().horizontalAdvance(m_text);
+    return m_textWidth;
 }
 
 void ScrollingText::placeAtRightEdge() {
@@ -82,7 +87,9 @@ void ScrollingText::timerEvent(QTimerEvent* event) {
 }
 
 void ScrollingText::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_textWidth = -1;
         update();
+    }
     QWidget::changeEvent(event);
 }

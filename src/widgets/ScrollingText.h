@@ -48,5 +48,6 @@ private:
     // Until the first step the text waits just beyond the right edge, wherever that ends up.
     bool m_placed = false;
     int m_x = 0;
+    mutable int m_textWidth = -1;
     QBasicTimer m_timer;
 };

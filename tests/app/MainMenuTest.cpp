@@ -3,6 +3,7 @@
 #include "extras/Unit20.h"
 #include "itemlist/Unit13.h"
 #include "itemlist/mordle1.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/UrlCatcher.h"
@@ -233,16 +234,19 @@ TEST(MainMenu, EnterAndEscInTheErrorWindowsPressOkAndOpenNoLink) {
 TEST(MainMenu, ALibraryTooLargeForMemoryIsReportedAndTheMenuStays) {
     AppWorld w;
     addHelp(w);
-    addLibrary(w, "cheaty.vex", "Obří");
-    QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
-    if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
-        GTEST_SKIP() << "this machine lets any allocation succeed";
-    QFile huge(w.path(QStringLiteral("cheaty.vex")));
-    ASSERT_TRUE(huge.resize(qint64(1) << 40)); // sparse: no disk, no memory could hold it
+    Library lib;
+    lib.src.libraryName = cp("Obří");
+    lib.entry("Položka", "A001").text("A001", "text");
+    fixture::writeWithHugeIndex(lib, w.path(QStringLiteral("cheaty.vex")), qint64(512) << 20);
     Brindlemar& app = w.start();
     app.form4()->categoryList()->setCurrentRow(0);
     auto seen = closeNextModal();
-    QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
+    {
+        AddressSpaceLimit limit(std::size_t(128) << 20);
+        if (!limit.active())
+            GTEST_SKIP() << "no address space limit under this build";
+        QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
+    }
     EXPECT_TRUE(seen->seen);
     EXPECT_EQ(seen->text, TForm4::NoMemoryMessage);
     EXPECT_TRUE(seen->closedByEsc);

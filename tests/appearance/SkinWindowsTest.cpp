@@ -10,6 +10,7 @@
 #include "support/ModalWatcher.h"
 #include "support/SkinFixture.h"
 #include "support/WindowScreenshot.h"
+#include "update/Unit22.h"
 #include "viewer/Unit16.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
@@ -140,6 +141,10 @@ TEST(ApplySkin, TheKeysOfTheSettingsTextReachTheirControls) {
               QColor(Qt::green));
     EXPECT_EQ(w.find<FlatTextButton>(app.form4(), "LMDSpeedButton1")->faceColour(),
               QColor(Qt::green));
+    // The update chooser: its list on LBpozadi, its buttons' text only.
+    EXPECT_TRUE(showsColour(app.form22()->fileList()->viewport(), bgr(0x402000)));
+    EXPECT_EQ(app.form22()->okButton()->textColour(), QColor(Qt::white));
+    EXPECT_EQ(app.form22()->okButton()->faceColour(), QColor(Qt::black));
     EXPECT_EQ(w.rows(w.chooser()->backgroundList()),
               (QStringList{QStringLiteral("1. pozadí"), QStringLiteral("Druhé"),
                            QStringLiteral("3. pozadí"), QStringLiteral("4. pozadí"),

@@ -72,4 +72,37 @@ TEST(LibraryFile, RefusesAMalformedFileAsTheLayoutReaderDoes) {
     EXPECT_EQ(readLibraryFile("/nonexistent/a.vex").error().offset, -1);
 }
 
+// The loader's reader of the header and index: the stored bytes through the first FE, the same
+// layout, and the file left open at the body; wherever the FE falls among its growing reads.
+TEST(LibraryHead, ReadsThroughTheIndexEndAndKeepsTheFileOpen) {
+    for (int indexEnd : {40, 64 * 1024 - 1, 64 * 1024, 64 * 1024 + 1, 192 * 1024, kBlock + 5}) {
+        const QByteArray bytes = withIndexEndAt(indexEnd);
+        QTemporaryDir dir;
+        Library::writeFile(dir.filePath("a.vex"), bytes);
+        auto head = readLibraryHead(dir.filePath("a.vex"));
+        ASSERT_TRUE(head.ok()) << indexEnd << ": " << head.error().message;
+        EXPECT_EQ(head.value().view(), view(bytes).substr(0, std::size_t(indexEnd + 1)))
+            << indexEnd;
+        EXPECT_EQ(head.value().layout.bodyBegin, std::size_t(indexEnd + 1));
+        EXPECT_EQ(head.value().fileSize, std::uint64_t(bytes.size()));
+        EXPECT_GE(head.value().fd, 0);
+    }
+}
+
+TEST(LibraryHead, RefusesAMalformedFileAsTheLayoutReaderDoes) {
+    const QByteArray good = Library().text("A001", "x").bytes();
+    for (const QByteArray& bytes : {QByteArray(), good.left(good.indexOf('\xFE'))}) {
+        QTemporaryDir dir;
+        Library::writeFile(dir.filePath("a.vex"), bytes);
+        const auto head = readLibraryHead(dir.filePath("a.vex"));
+        const auto expected = findLibraryLayout(view(bytes));
+        ASSERT_FALSE(head.ok());
+        EXPECT_EQ(head.error().offset, expected.error().offset) << expected.error().message;
+        EXPECT_EQ(head.error().message, expected.error().message);
+    }
+    EXPECT_EQ(readLibraryHead("/nonexistent/a.vex").error().offset, -1);
+    QTemporaryDir dir;
+    EXPECT_EQ(readLibraryHead(dir.path()).error().offset, -1) << "a folder is no library";
+}
+
 } // namespace

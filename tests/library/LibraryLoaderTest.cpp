@@ -1,5 +1,6 @@
 #include "library/LibraryLoader.h"
 
+#include "support/AddressSpaceLimit.h"
 #include "support/LibraryFixture.h"
 
 #include <QFile>
@@ -70,8 +71,8 @@ TEST(LibraryLoader, OrdersHelpThenTopsThenTheRestAndCounts) {
     EXPECT_EQ(c.jumpCount, 1);
     EXPECT_EQ(c.helpEntryCount, 3) << "hidden help entries count too";
     EXPECT_EQ(w.progress, (std::vector<int>{10, 40, 50, 80, 100}));
-    EXPECT_EQ(w.lib.helpText.view(), " [R001]help one\xFA[R003]help three\xFA");
-    EXPECT_EQ(w.lib.libraryText.view(), " [A001]alfa\xFA");
+    EXPECT_EQ(w.lib.helpText.decodedBody(), " [R001]help one\xFA[R003]help three\xFA");
+    EXPECT_EQ(w.lib.libraryText.decodedBody(), " [A001]alfa\xFA");
 }
 
 TEST(LibraryLoader, AllHiddenLeavesOnlyHelpEntries) {
@@ -148,36 +149,29 @@ TEST(LibraryLoader, MissingOrTruncatedFilesLoadNothingOfThemselves) {
     w.load();
     EXPECT_EQ(w.lib.index.count(), 2) << "a file that ends inside its index is refused";
 
-    const std::string previousHelp(w.lib.helpText.view());
+    const std::string previousHelp(w.lib.helpText.decodedBody());
     QFile::remove(w.path("texty.vex"));
     Library().entry("Top", "A001", 'T').entry("B", "B001").writeTo(w.path("cheaty.vex"));
     w.load();
     EXPECT_EQ(w.names(), (std::vector<std::string>{"Top", "B"}));
-    EXPECT_EQ(std::string(w.lib.helpText.view()), previousHelp);
+    EXPECT_EQ(w.lib.helpText.decodedBody(), previousHelp);
     EXPECT_EQ(w.lib.counters.helpEntryCount, 0);
-}
-
-// A file far larger than this machine's memory: a library of a few bytes grown to a terabyte
-// with a sparse tail, so it costs no disk. Without a limit on overcommitting memory the
-// allocation would not fail, and the test says nothing.
-bool growBeyondMemory(const QString& path) {
-    QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
-    if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
-        return false;
-    QFile file(path);
-    return file.resize(qint64(1) << 40);
 }
 
 TEST(LibraryLoader, ALibraryTooLargeForMemoryStopsItsLoaderAndSaysSo) {
     LoaderWorld w;
     helpLibrary().writeTo(w.path("texty.vex"));
-    Library().entry("A", "A001").text("A001", "a").writeTo(w.path("cheaty.vex"));
-    w.load();
-    ASSERT_FALSE(w.lib.libraryText.isEmpty());
-    if (!growBeyondMemory(w.path("cheaty.vex")))
-        GTEST_SKIP() << "this machine lets any allocation succeed";
-    EXPECT_EQ(w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {}),
-              LoadOutcome::OutOfMemory);
+    Library lib;
+    lib.entry("A", "A001").text("A001", "a");
+    fixture::writeWithHugeIndex(lib, w.path("cheaty.vex"), qint64(512) << 20);
+    LoadOutcome outcome = LoadOutcome::Loaded;
+    {
+        AddressSpaceLimit limit(std::size_t(96) << 20);
+        if (!limit.active())
+            GTEST_SKIP() << "no address space limit under this build";
+        outcome = w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {});
+    }
+    EXPECT_EQ(outcome, LoadOutcome::OutOfMemory);
     EXPECT_EQ(w.names(), (std::vector<std::string>{cp("- Nápověda"), "- Novinky"}));
     EXPECT_EQ(w.lib.counters.itemTotal, 0);
     EXPECT_TRUE(w.lib.libraryText.isEmpty());

@@ -69,6 +69,17 @@ struct Library {
     }
 };
 
+// A small library whose index runs on through a sparse gap of `gap` zero bytes before its end
+// marker: an index no machine with less memory than that could hold, at no cost in disk space.
+inline void writeWithHugeIndex(const Library& lib, const QString& path, qint64 gap) {
+    const QByteArray bytes = lib.bytes();
+    const qsizetype fe = bytes.indexOf('\xFE');
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.left(fe)) != fe || !f.resize(fe + gap) ||
+        !f.seek(fe + gap) || f.write(bytes.mid(fe)) != bytes.size() - fe)
+        throw std::runtime_error("cannot write fixture " + path.toStdString());
+}
+
 inline std::string_view view(const QByteArray& b) {
     return {b.constData(), std::size_t(b.size())};
 }

@@ -2,6 +2,7 @@
 
 #include "BodyPieces.h"
 #include "OpenedLibrary.h"
+#include "OpenedUpdate.h"
 #include "library/Cp1250.h"
 
 namespace {
@@ -34,15 +35,7 @@ int countTexts(std::string_view body) {
     return texts;
 }
 
-} // namespace
-
-int infoCommand(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1)
-        return usage(err, "info FILE");
-    auto lib = openLibrary(args[0]);
-    if (!lib)
-        return report(err, lib.failure());
-    const OpenedLibrary& l = lib.value();
+void printLibrary(const OpenedLibrary& l, std::ostream& out) {
     const EntryCounts c = countEntries(l.entries);
     out << "version: " << Cp1250::toUtf8(l.header.libraryVersion) << '\n'
         << "date: " << Cp1250::toUtf8(l.header.releaseDate) << '\n'
@@ -59,5 +52,38 @@ int infoCommand(const Args& args, std::ostream& out, std::ostream& err) {
         << "hidden: " << c.hidden << '\n'
         << "body-bytes: " << l.body.view().size() << '\n'
         << "texts: " << countTexts(l.body.view()) << '\n';
+}
+
+// An update: its two fields, then the library its block begins.
+int updateInfo(const std::string& path, std::ostream& out, std::ostream& err) {
+    auto update = openUpdate(path);
+    if (!update)
+        return report(err, update.failure());
+    const OpenedUpdate& u = update.value();
+    auto lib = openLibraryBytes(path, u.library);
+    if (!lib) {
+        Failure f = lib.failure();
+        if (f.offset >= 0)
+            f.offset = updateOffset(u, f.offset);
+        f.message = "in the update's block: " + f.message;
+        return report(err, f);
+    }
+    out << "target-version: " << Cp1250::toUtf8(u.targetVersion) << '\n'
+        << "target-file: " << Cp1250::toUtf8(u.targetFileName) << '\n';
+    printLibrary(lib.value(), out);
+    return 0;
+}
+
+} // namespace
+
+int infoCommand(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1)
+        return usage(err, "info FILE");
+    if (isUpdatePath(args[0]))
+        return updateInfo(args[0], out, err);
+    auto lib = openLibrary(args[0]);
+    if (!lib)
+        return report(err, lib.failure());
+    printLibrary(lib.value(), out);
     return 0;
 }

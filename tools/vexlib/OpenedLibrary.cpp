@@ -22,7 +22,11 @@ Outcome<OpenedLibrary> openLibrary(const std::string& path) {
     auto file = readWholeFile(QString::fromStdString(path));
     if (!file)
         return Failure::in(path, file.error());
-    const std::string_view bytes = view(file.value());
+    return openLibraryBytes(path, file.take());
+}
+
+Outcome<OpenedLibrary> openLibraryBytes(const std::string& path, QByteArray file) {
+    const std::string_view bytes = view(file);
     auto header = readLibraryHeader(bytes);
     if (!header)
         return Failure::in(path, header.error());
@@ -37,6 +41,6 @@ Outcome<OpenedLibrary> openLibrary(const std::string& path) {
     if (end.stop != IndexStop::IndexEnd)
         return Failure::in(path, indexStopped(end));
     lib.bodyOffset = layout.value().bodyBegin;
-    lib.body = DecodedText::fromFile(file.take(), lib.bodyOffset);
+    lib.body = DecodedText::fromFile(std::move(file), lib.bodyOffset);
     return lib;
 }

@@ -8,6 +8,7 @@
 #include "library/DecodedText.h"
 #include "library/LibraryFormat.h"
 
+#include <QByteArray>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,5 @@ struct OpenedLibrary {
 };
 
 Outcome<OpenedLibrary> openLibrary(const std::string& path);
+// The same for bytes already read; `path` names them in failures.
+Outcome<OpenedLibrary> openLibraryBytes(const std::string& path, QByteArray bytes);

@@ -1,5 +1,7 @@
 // vexlib: making and inspecting Brindlemar libraries (README.md beside this file).
 
+#include "ApplyCommand.h"
+#include "DiffCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PackCommand.h"
@@ -18,8 +20,9 @@ using Command = int (*)(const Args&, std::ostream&, std::ostream&);
 const struct {
     const char* name;
     Command run;
-} kCommands[] = {{"info", infoCommand}, {"list", listCommand},     {"show", showCommand},
-                 {"pack", packCommand}, {"unpack", unpackCommand}, {"skin", skinCommand}};
+} kCommands[] = {{"info", infoCommand},  {"list", listCommand},     {"show", showCommand},
+                 {"pack", packCommand},  {"unpack", unpackCommand}, {"diff", diffCommand},
+                 {"apply", applyCommand}, {"skin", skinCommand}};
 
 int usage() {
     std::cerr << "usage: vexlib info FILE\n"
@@ -28,6 +31,8 @@ int usage() {
                  "       vexlib pack SRC_DIR -o FILE\n"
                  "       vexlib unpack FILE -o DIR\n"
                  "       vexlib rtf2text FILE\n"
+                 "       vexlib diff OLD NEW -o FILE.upd [--target NAME]\n"
+                 "       vexlib apply FILE.upd\n"
                  "       vexlib skin pack DIR -o FILE.vsk\n"
                  "       vexlib skin unpack FILE.vsk -o DIR\n"
                  "       vexlib skin info FILE.vsk\n";

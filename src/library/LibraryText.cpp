@@ -1,0 +1,190 @@
+#include "library/LibraryText.h"
+
+#include "library/Markers.h"
+#include "library/TextSubstitution.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t(1) << 20; // stays in a core's cache while searched
+
+// The first position of `data` whose bytes decode to `pattern`, or npos. Candidates come from
+// memchr on the stored form of the pattern's first character, which has a single stored byte
+// ("[" here); the rest is compared through the decode table, so a character with two stored
+// forms still matches either.
+std::size_t findDecoded(const unsigned char* data, std::size_t size, std::string_view pattern) {
+    const auto& decode = TextSubstitution::decodeTable();
+    const auto first = TextSubstitution::encode(static_cast<unsigned char>(pattern[0]));
+    if (!first || size < pattern.size())
+        return std::string_view::npos;
+    const std::size_t last = size - pattern.size();
+    for (std::size_t at = 0; at <= last;) {
+        const void* hit = std::memchr(data + at, *first, last - at + 1);
+        if (!hit)
+            return std::string_view::npos;
+        at = std::size_t(static_cast<const unsigned char*>(hit) - data);
+        std::size_t k = 1;
+        while (k < pattern.size() && decode[data[at + k]] == static_cast<unsigned char>(pattern[k]))
+            ++k;
+        if (k == pattern.size())
+            return at;
+        ++at;
+    }
+    return std::string_view::npos;
+}
+
+void appendDecoded(std::string& out, const unsigned char* data, std::size_t size) {
+    const std::size_t from = out.size();
+    out.append(reinterpret_cast<const char*>(data), size);
+    TextSubstitution::decodeInPlace(out.data() + from, size);
+}
+
+} // namespace
+
+// Where the stored body lies, read through one interface. Not for use from two threads at once:
+// the reused block and the last record belong to whoever asks.
+struct LibraryText::Storage {
+    QByteArray memory; // the in-memory body, from `begin`
+    int fd = -1;       // or the open file, [begin, end)
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    std::vector<unsigned char> block;
+    std::string lastCode;
+    std::optional<std::string> lastRecord;
+
+    ~Storage() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    std::uint64_t size() const { return end - begin; }
+
+    // Up to `want` bytes from body offset `at` into `into`; fewer only at the file's real end.
+    std::size_t read(std::uint64_t at, unsigned char* into, std::size_t want) const {
+        want = std::size_t(std::min<std::uint64_t>(want, size() - std::min(at, size())));
+        if (fd < 0) {
+            std::memcpy(into, memory.constData() + begin + at, want);
+            return want;
+        }
+        std::size_t done = 0;
+        while (done < want) {
+            const ssize_t got = ::pread(fd, into + done, want - done, off_t(begin + at + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break; // cut short by someone else: the body ends here
+            done += std::size_t(got);
+        }
+        return done;
+    }
+
+    // A view of body bytes [at, at + want): straight into memory, or through the reused block.
+    std::string_view view(std::uint64_t at, std::size_t want) {
+        if (fd < 0) {
+            want = std::size_t(std::min<std::uint64_t>(want, size() - std::min(at, size())));
+            return {memory.constData() + begin + at, want};
+        }
+        block.resize(std::max(block.size(), want));
+        const std::size_t got = read(at, block.data(), want);
+        return {reinterpret_cast<const char*>(block.data()), got};
+    }
+
+    std::optional<std::uint64_t> find(std::string_view pattern) {
+        const std::size_t overlap = pattern.size() - 1;
+        const std::size_t step = fd < 0 ? std::size_t(size()) : kBlock;
+        for (std::uint64_t at = 0; at < size();) {
+            const std::string_view v = view(at, step + overlap);
+            const std::size_t hit =
+                findDecoded(reinterpret_cast<const unsigned char*>(v.data()), v.size(), pattern);
+            if (hit != std::string_view::npos)
+                return at + hit;
+            if (v.size() < step + overlap)
+                return std::nullopt;
+            at += step;
+        }
+        return std::nullopt;
+    }
+
+    // The decoded bytes from `at` through the first FA (or the end).
+    std::string recordFrom(std::uint64_t at) {
+        std::string out;
+        while (at < size()) {
+            const std::string_view v = view(at, kBlock);
+            if (v.empty())
+                break;
+            const void* fa = std::memchr(v.data(), Marker::ItemEnd, v.size());
+            const std::size_t take =
+                fa ? std::size_t(static_cast<const char*>(fa) - v.data()) + 1 : v.size();
+            appendDecoded(out, reinterpret_cast<const unsigned char*>(v.data()), take);
+            if (fa)
+                break;
+            at += take;
+        }
+        return out;
+    }
+};
+
+LibraryText::LibraryText() = default;
+LibraryText::~LibraryText() = default;
+LibraryText::LibraryText(const LibraryText&) = default;
+LibraryText& LibraryText::operator=(const LibraryText&) = default;
+LibraryText::LibraryText(LibraryText&&) noexcept = default;
+LibraryText& LibraryText::operator=(LibraryText&&) noexcept = default;
+LibraryText::LibraryText(std::shared_ptr<Storage> storage) : m_storage(std::move(storage)) {}
+
+LibraryText LibraryText::inMemory(QByteArray file, std::size_t bodyBegin) {
+    auto s = std::make_shared<Storage>();
+    s->begin = std::min<std::uint64_t>(bodyBegin, std::uint64_t(file.size()));
+    s->end = std::uint64_t(file.size());
+    s->memory = std::move(file);
+    return LibraryText(std::move(s));
+}
+
+LibraryText LibraryText::fromOpenFile(int fd, std::uint64_t bodyBegin, std::uint64_t bodyEnd) {
+    auto s = std::make_shared<Storage>();
+    s->fd = fd;
+    s->begin = std::min(bodyBegin, bodyEnd);
+    s->end = bodyEnd;
+    return LibraryText(std::move(s));
+}
+
+bool LibraryText::isEmpty() const {
+    return !m_storage || m_storage->size() == 0;
+}
+
+void LibraryText::clear() {
+    m_storage.reset();
+}
+
+std::optional<std::string> LibraryText::record(std::string_view code) const {
+    if (isEmpty() || code.size() > 16)
+        return std::nullopt;
+    Storage& s = *m_storage;
+    // The viewer asks for the same record twice in a row (its text, then its information).
+    if (s.lastRecord && s.lastCode == code)
+        return s.lastRecord;
+    const std::string pattern = "[" + std::string(code) + "]";
+    const auto at = s.find(pattern);
+    s.lastCode = code;
+    s.lastRecord = at ? std::optional<std::string>(s.recordFrom(*at)) : std::nullopt;
+    return s.lastRecord;
+}
+
+std::string LibraryText::decodedBody() const {
+    std::string out;
+    if (isEmpty())
+        return out;
+    for (std::uint64_t at = 0; at < m_storage->size();) {
+        const std::string_view v = m_storage->view(at, kBlock);
+        if (v.empty())
+            break;
+        appendDecoded(out, reinterpret_cast<const unsigned char*>(v.data()), v.size());
+        at += v.size();
+    }
+    return out;
+}

@@ -1,0 +1,149 @@
+#include "update/DirectoryFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string systemReason(int error) {
+    return std::strerror(error);
+}
+
+class DescriptorInput : public InputFile {
+public:
+    explicit DescriptorInput(int fd) : m_fd(fd) {}
+    ~DescriptorInput() override { ::close(m_fd); }
+
+    std::int64_t read(char* data, std::size_t size) override {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, data, size);
+            if (got >= 0)
+                return got;
+            if (errno != EINTR) {
+                m_failure = systemReason(errno);
+                return -1;
+            }
+        }
+    }
+    IoStatus seek(std::int64_t offset) override {
+        if (::lseek(m_fd, off_t(offset), SEEK_SET) < 0)
+            return IoStatus::failed(systemReason(errno));
+        return {};
+    }
+    std::string failure() const override { return m_failure; }
+
+private:
+    int m_fd;
+    std::string m_failure;
+};
+
+class DescriptorOutput : public OutputFile {
+public:
+    explicit DescriptorOutput(int fd) : m_fd(fd) {}
+    ~DescriptorOutput() override {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    IoStatus write(const char* data, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t put = ::write(m_fd, data, size);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return IoStatus::failed(systemReason(errno));
+            if (put == 0)
+                return IoStatus::failed("short write");
+            data += put;
+            size -= std::size_t(put);
+        }
+        return {};
+    }
+    IoStatus sync() override {
+        if (::fsync(m_fd) != 0)
+            return IoStatus::failed(systemReason(errno));
+        return {};
+    }
+    IoStatus close() override {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            return IoStatus::failed(systemReason(errno));
+        return {};
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+DirectoryFiles::DirectoryFiles(const std::string& directory) {
+    m_dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_dir < 0)
+        m_openFailure = systemReason(errno);
+}
+
+DirectoryFiles::~DirectoryFiles() {
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+UpdateFiles::Opened DirectoryFiles::openInput(const std::string& name) {
+    if (m_dir < 0)
+        return {nullptr, OpenFailure::Unreadable, m_openFailure};
+    // Non-blocking, so a pipe under a library's name cannot hold the update up.
+    const int fd = ::openat(m_dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {nullptr, OpenFailure::Missing, systemReason(error)};
+        if (error == ELOOP)
+            return {nullptr, OpenFailure::NotRegular, "a symbolic link"};
+        return {nullptr, OpenFailure::Unreadable, systemReason(error)};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {nullptr, OpenFailure::NotRegular, "not a regular file"};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return {std::make_unique<DescriptorInput>(fd), OpenFailure::None, {}};
+}
+
+UpdateFiles::Created DirectoryFiles::create(const std::string& name) {
+    if (m_dir < 0)
+        return {nullptr, IoStatus::failed(m_openFailure)};
+    // Removing first means a link left under this name is replaced, never written through.
+    ::unlinkat(m_dir, name.c_str(), 0);
+    const int fd =
+        ::openat(m_dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return {nullptr, IoStatus::failed(systemReason(errno))};
+    return {std::make_unique<DescriptorOutput>(fd), {}};
+}
+
+IoStatus DirectoryFiles::replace(const std::string& from, const std::string& to) {
+    if (m_dir < 0)
+        return IoStatus::failed(m_openFailure);
+    if (::renameat(m_dir, from.c_str(), m_dir, to.c_str()) != 0)
+        return IoStatus::failed(systemReason(errno));
+    return {};
+}
+
+void DirectoryFiles::remove(const std::string& name) {
+    if (m_dir >= 0)
+        ::unlinkat(m_dir, name.c_str(), 0);
+}
+
+IoStatus DirectoryFiles::syncDirectory() {
+    if (m_dir < 0)
+        return IoStatus::failed(m_openFailure);
+    if (::fsync(m_dir) != 0)
+        return IoStatus::failed(systemReason(errno));
+    return {};
+}
