@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config libfontconfig-dev
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
     poppler-utils shared-mime-info

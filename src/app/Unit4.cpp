@@ -164,6 +164,10 @@ void TForm4::FormCreate() {
     m_app.settings() = AppSettings::readFrom(IniDocument::load(m_app.settingsPath()));
     m_app.scheme().reset();
     m_app.setHintsShown(m_app.settings().showHints == 1);
+    // The large pictures of the first screen (its frame and the chosen background, put on at the
+    // first paint) are read while the other windows are built.
+    m_app.pictures().prefetch(F4Image->pictureIndex());
+    m_app.pictures().prefetch(Brindlemar::backgroundPicture(m_app.settings().backgroundIndex));
     m_app.setTitles(QStringLiteral("Vantrel's Brindlemar 1.30"), QStringLiteral("1.30"));
     setWindowTitle(m_app.windowTitle());
     Animate2->setFileName(BuiltInPictures::animationResource());

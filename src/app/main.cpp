@@ -4,6 +4,7 @@
 #include "app/Brindlemar.h"
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
+#include "app/StartupWarmup.h"
 #include "app/Trace.h"
 #include "app/WaitTracer.h"
 #include "app/WorkingFolder.h"
@@ -13,10 +14,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <cstdio>
 #include <exception>
+#include <future>
 
 namespace {
 
@@ -71,12 +75,17 @@ int main(int argc, char** argv) {
     Trace::mark("main");
     if (answeredAtOnce(argc, argv))
         return 0;
+    StartupWarmup::prepareHeap(std::size_t(12) << 20);
+    StartupWarmup::loadFontConfiguration();
     FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
     Trace::mark("qapp");
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brindlemar.png")));
+    // The icon is read on another thread while the windows are built. Qt takes the thread that
+    // makes its first object for the main one, so this starts only after the application.
+    auto icon = std::async(std::launch::async,
+                           [] { return QImage(QStringLiteral(":/icons/brindlemar.png")); });
     QApplication::setQuitOnLastWindowClosed(false);
     FontSubstitutions::install();
     Trace::mark("fonts");
@@ -87,6 +96,7 @@ int main(int argc, char** argv) {
     try {
         Brindlemar app(folder, settingsPath());
         QObject::connect(&app, &Brindlemar::finished, &qapp, &QApplication::quit);
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
         app.start();
         qapp.exec();
     } catch (const std::exception& e) {

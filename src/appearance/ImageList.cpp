@@ -1,35 +1,53 @@
 #include "appearance/ImageList.h"
 
+#include <system_error>
+
 ImageList::ImageList(int count, QObject* parent) : QObject(parent), m_slots(std::size_t(count)) {}
 
 QImage ImageList::image(int index) const {
     if (index < 0 || index >= count())
         return {};
     Slot& slot = m_slots[std::size_t(index)];
-    if (!slot.file.isEmpty()) {
+    if (slot.reading.valid()) {
+        slot.image = slot.reading.get();
+        slot.file.clear();
+    } else if (!slot.file.isEmpty()) {
         slot.image = QImage(slot.file);
         slot.file.clear();
     }
     return slot.image;
 }
 
+void ImageList::prefetch(int index) {
+    if (index < 0 || index >= count())
+        return;
+    Slot& slot = m_slots[std::size_t(index)];
+    if (slot.file.isEmpty() || slot.reading.valid())
+        return;
+    try {
+        slot.reading = std::async(std::launch::async, [file = slot.file] { return QImage(file); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the picture is read when it is first drawn, as without prefetch.
+    }
+}
+
 void ImageList::setImage(int index, const QImage& image) {
     if (index < 0 || index >= count())
         return;
-    m_slots[std::size_t(index)] = Slot{image, {}};
+    m_slots[std::size_t(index)] = Slot{image, {}, {}};
     Q_EMIT changed();
 }
 
 void ImageList::replaceAll(std::vector<QImage> images) {
     images.resize(m_slots.size());
     for (std::size_t i = 0; i < m_slots.size(); ++i)
-        m_slots[i] = Slot{std::move(images[i]), {}};
+        m_slots[i] = Slot{std::move(images[i]), {}, {}};
     Q_EMIT changed();
 }
 
 void ImageList::replaceAllFromFiles(std::vector<QString> paths) {
     paths.resize(m_slots.size());
     for (std::size_t i = 0; i < m_slots.size(); ++i)
-        m_slots[i] = Slot{QImage(), std::move(paths[i])};
+        m_slots[i] = Slot{QImage(), std::move(paths[i]), {}};
     Q_EMIT changed();
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <future>
 #include <vector>
 
 // A numbered picture store shared by every window (the main menu's picture lists): panels,
@@ -21,6 +22,9 @@ public:
     void replaceAll(std::vector<QImage> images);
     // Each slot's picture read from its file (a resource path) when first asked for.
     void replaceAllFromFiles(std::vector<QString> paths);
+    // Starts reading a slot's picture file on another thread, for a picture the first screen
+    // will ask for while this one still has other work to do.
+    void prefetch(int index);
 
 Q_SIGNALS:
     void changed();
@@ -28,7 +32,8 @@ Q_SIGNALS:
 private:
     struct Slot {
         QImage image;
-        QString file; // still to be read, when not empty
+        QString file;                // still to be read, when not empty
+        std::future<QImage> reading; // the file being read by prefetch
     };
     mutable std::vector<Slot> m_slots;
 };

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace BulkMemory {
 
@@ -40,6 +42,14 @@ template <class T> struct BulkAllocator {
             std::allocator<T>().deallocate(p, n);
         else
             BulkMemory::release(p, bytes);
+    }
+    // Growing a buffer that a read is about to fill leaves the new bytes as they are: zeroing
+    // them first would touch every page twice.
+    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <class U> bool operator==(const BulkAllocator<U>&) const noexcept { return true; }
 };

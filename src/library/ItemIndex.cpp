@@ -14,6 +14,14 @@ ItemIndex::Names& ItemIndex::ownNames() {
     return *m_names;
 }
 
+void ItemIndex::truncate(int count) {
+    if (count < 0 || count >= this->count())
+        return;
+    const std::size_t namesEnd = m_entries[std::size_t(count)].offset;
+    m_entries.resize(std::size_t(count));
+    ownNames().resize(namesEnd);
+}
+
 void ItemIndex::reserve(int entries, std::size_t nameBytes) {
     m_entries.reserve(std::size_t(entries));
     ownNames().reserve(nameBytes);

@@ -37,6 +37,8 @@ public:
 
     void clear();
     void reserve(int entries, std::size_t nameBytes);
+    // Back to the first `count` entries, as if the rest had never been appended.
+    void truncate(int count);
     void append(std::string_view name, const std::array<char, 4>& code, char flag);
     void append(const IndexItem& item) { append(item.name, item.code, item.flag); }
     // Moves the entries from `first` on whose flag passes `pred` to `first`, keeping the order

@@ -81,15 +81,14 @@ Result<LibraryFile> readLibraryFile(const QString& path) {
 }
 
 LibraryHead::LibraryHead(LibraryHead&& other) noexcept
-    : bytes(std::move(other.bytes)), layout(other.layout), fd(other.releaseFile()),
-      fileSize(other.fileSize) {}
+    : layout(other.layout), end(other.end), fd(other.releaseFile()), fileSize(other.fileSize) {}
 
 LibraryHead& LibraryHead::operator=(LibraryHead&& other) noexcept {
     if (this != &other) {
         if (fd >= 0)
             ::close(fd);
-        bytes = std::move(other.bytes);
         layout = other.layout;
+        end = other.end;
         fd = other.releaseFile();
         fileSize = other.fileSize;
     }
@@ -107,40 +106,48 @@ int LibraryHead::releaseFile() {
 
 namespace {
 
-// Reads on until a FE has come in or the file ends, growing the buffer as the index turns out
-// longer, so a small index costs a small read.
-Result<bool> readThroughIndexEnd(int fd, std::vector<char, BulkAllocator<char>>& bytes) {
-    std::size_t searched = 0;
-    for (std::size_t want = 64 * 1024;; want *= 2) {
-        const std::size_t from = bytes.size();
-        bytes.resize(from + want);
-        std::size_t got = 0;
-        while (got < want) {
-            const ssize_t n = ::read(fd, bytes.data() + from + got, want - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return FormatError{-1, std::string("cannot read: ") + std::strerror(errno)};
-            if (n == 0)
-                break;
-            got += std::size_t(n);
-        }
-        bytes.resize(from + got);
-        const void* fe =
-            std::memchr(bytes.data() + searched, Marker::IndexEnd, bytes.size() - searched);
-        if (fe) {
-            bytes.resize(std::size_t(static_cast<const char*>(fe) - bytes.data()) + 1);
-            return true;
-        }
-        searched = bytes.size();
-        if (got < want)
-            return false; // the file ended first
+constexpr std::size_t kReadBlock = std::size_t(2) << 20;
+
+// Reads into block[have, size()) until it is full or the file ends; the new fill level.
+Result<std::size_t> fill(int fd, ReadBlock& block, std::size_t have) {
+    while (have < block.size()) {
+        const ssize_t n = ::read(fd, block.data() + have, block.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FormatError{-1, std::string("cannot read: ") + std::strerror(errno)};
+        if (n == 0)
+            break;
+        have += std::size_t(n);
     }
+    return have;
+}
+
+const char* find(const ReadBlock& block, std::size_t from, std::size_t to, unsigned char byte) {
+    return static_cast<const char*>(std::memchr(block.data() + from, byte, to - from));
+}
+
+// The header's end in the first block, checked as findLibraryLayout checks a whole file.
+Result<std::size_t> headerEnd(const ReadBlock& block, std::size_t have, bool wholeFile,
+                              std::uint64_t fileSize) {
+    const char* end = find(block, 0, have, Marker::HeaderEnd);
+    if (!end && wholeFile)
+        return FormatError{std::int64_t(fileSize),
+                           "file ends inside the header (no 0x04 header end marker)"};
+    if (!end)
+        return FormatError{std::int64_t(have),
+                           "the header runs on past " + std::to_string(have) + " bytes"};
+    const std::size_t at = std::size_t(end - block.data());
+    if (const char* fe = find(block, 0, at, Marker::IndexEnd))
+        return FormatError{std::int64_t(fe - block.data()),
+                           "the index end marker 0xFE stands inside the header"};
+    return at;
 }
 
 } // namespace
 
-Result<LibraryHead> readLibraryHead(const QString& path) {
+Result<LibraryHead> readLibraryHead(const QString& path, ReadBlock& block,
+                                    const std::function<void(const IndexEntryView&)>& onEntry) {
     LibraryHead head;
     head.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (head.fd < 0)
@@ -150,15 +157,45 @@ Result<LibraryHead> readLibraryHead(const QString& path) {
         return FormatError{-1, "cannot open: not a regular file"};
     head.fileSize = std::uint64_t(st.st_size);
     try {
-        auto found = readThroughIndexEnd(head.fd, head.bytes);
-        if (!found)
-            return found.error();
+        if (block.empty())
+            block.resize(kReadBlock);
     } catch (const std::bad_alloc&) {
-        return FormatError{-1, "not enough memory for the index", true};
+        return FormatError{-1, "not enough memory to read the file", true};
     }
-    auto layout = findLibraryLayout(head.view());
-    if (!layout)
-        return layout.error();
-    head.layout = layout.value();
-    return head;
+    auto have = fill(head.fd, block, 0);
+    if (!have)
+        return have.error();
+    auto header = headerEnd(block, have.value(), have.value() < block.size(), head.fileSize);
+    if (!header)
+        return header.error();
+    head.layout.indexBegin = header.value() + 1;
+
+    IndexScanner scanner;
+    std::uint64_t blockAt = 0; // file offset of block[0]
+    std::size_t pos = head.layout.indexBegin, filled = have.value();
+    for (;;) {
+        const char* fe = find(block, pos, filled, Marker::IndexEnd);
+        const std::size_t pieceEnd = fe ? std::size_t(fe - block.data()) : filled;
+        const std::size_t used = scanner.feed({block.data() + pos, pieceEnd - pos},
+                                              std::size_t(blockAt + pos), fe != nullptr, onEntry);
+        if (fe) {
+            head.layout.indexEnd = std::size_t(blockAt + pieceEnd);
+            head.layout.bodyBegin = head.layout.indexEnd + 1;
+            head.end = scanner.end();
+            return head;
+        }
+        if (filled < block.size())
+            return FormatError{std::int64_t(head.fileSize),
+                               "file ends inside the item index (no 0xFE index end marker)"};
+        // A record cut by the block's end comes again at the start of the next block; after
+        // a stop the index is only searched for its end.
+        const std::size_t keep = scanner.stopped() ? 0 : pieceEnd - (pos + used);
+        std::memmove(block.data(), block.data() + pieceEnd - keep, keep);
+        blockAt += pieceEnd - keep;
+        auto more = fill(head.fd, block, keep);
+        if (!more)
+            return more.error();
+        pos = 0;
+        filled = more.value();
+    }
 }

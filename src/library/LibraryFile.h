@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -29,11 +30,12 @@ struct LibraryFile {
 // What findLibraryLayout says of the stored file, or a read error (offset -1).
 Result<LibraryFile> readLibraryFile(const QString& path);
 
-// The header and index of a library, read through the index end, with the file kept open for
-// its body: what loading needs, whatever the size of the texts.
+// A library's header and index read block by block, each index entry handed on as it comes,
+// with the file kept open for its body: what loading needs, whatever the size of the texts, and
+// without holding the stored index in memory.
 struct LibraryHead {
-    std::vector<char, BulkAllocator<char>> bytes; // the stored file through its first FE
     LibraryLayout layout;
+    IndexScanEnd end;           // how the index scan ended
     int fd = -1;                // the open file, handed on to the body's LibraryText
     std::uint64_t fileSize = 0; // when it was opened
 
@@ -44,11 +46,17 @@ struct LibraryHead {
     LibraryHead& operator=(const LibraryHead&) = delete;
     ~LibraryHead();
 
-    std::string_view view() const { return {bytes.data(), bytes.size()}; }
     // Hands the open file over; the head no longer closes it.
     int releaseFile();
 };
 
-// What findLibraryLayout says of the file's start, or a read error (offset -1; outOfMemory
-// when the index cannot be held).
-Result<LibraryHead> readLibraryHead(const QString& path);
+// The block a library is read through: reused from one load to the next.
+using ReadBlock = std::vector<char, BulkAllocator<char>>;
+
+// Reads the header and the index through `block` (2 MiB unless it is given a size), calling
+// onEntry for each entry as scanIndex would. A file that ends before its index end, or whose
+// header is longer than one block, is refused with what findLibraryLayout says of it (entries
+// may have been handed on by then); a read error has offset -1, outOfMemory when the block
+// cannot be had.
+Result<LibraryHead> readLibraryHead(const QString& path, ReadBlock& block,
+                                    const std::function<void(const IndexEntryView&)>& onEntry);

@@ -65,40 +65,81 @@ inline bool isTopFlag(char f) {
     return f == 'T' || f == 't';
 }
 
-// Walks the index, calling onEntry(const IndexEntryView&) for each complete entry in file order.
+// The index read a piece at a time: a name may run on, and a record's tail be cut, across the
+// end of a piece.
+class IndexScanner {
+public:
+    // Feeds stored index bytes that begin at file offset `offset`, calling
+    // onEntry(const IndexEntryView&) for each complete entry; `final` when the piece runs up to
+    // the index end. Returns how many bytes were used: the rest (a record tail cut by the end of
+    // the piece) must come again at the start of the next one. Once stopped, nothing is used.
+    template <class OnEntry>
+    std::size_t feed(std::string_view piece, std::size_t offset, bool final, OnEntry&& onEntry);
+
+    bool stopped() const { return m_stopped; }
+    // How the scan ended; meaningful once stopped or after the final piece.
+    IndexScanEnd end() const { return m_end; }
+
+private:
+    static constexpr std::size_t kMaxName = 60;
+    char m_name[kMaxName] = {};
+    std::size_t m_nameLength = 0;
+    bool m_stopped = false;
+    IndexScanEnd m_end;
+};
+
 template <class OnEntry>
-IndexScanEnd scanIndex(std::string_view file, const LibraryLayout& layout, OnEntry&& onEntry) {
-    constexpr std::size_t kMaxName = 60;
-    char name[kMaxName];
-    std::size_t nameLength = 0;
-    std::size_t pos = layout.indexBegin;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+std::size_t IndexScanner::feed(std::string_view piece, std::size_t offset, bool final,
+                               OnEntry&& onEntry) {
+    if (m_stopped)
+        return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    const std::size_t n = piece.size();
     const auto& decode = TextSubstitution::decodeTable();
-    while (pos < layout.indexEnd) {
+    std::size_t pos = 0;
+    const auto stop = [&](IndexStop why) {
+        m_stopped = true;
+        m_end = {why, offset + pos};
+        return n;
+    };
+    while (pos < n) {
         const unsigned char b = bytes[pos];
         if (b == 0x1C) {
-            if (pos + 11 > layout.indexEnd)
-                return {IndexStop::RecordCut, pos};
+            if (pos + 11 > n)
+                return final ? stop(IndexStop::RecordCut) : pos;
             IndexEntryView e;
-            e.name = std::string_view(name, nameLength);
+            e.name = std::string_view(m_name, m_nameLength);
             for (int i = 0; i < 4; ++i)
                 e.code[std::size_t(i)] = char(decode[bytes[pos + 2 + std::size_t(i)]]);
             e.flag = char(decode[bytes[pos + 7]]);
-            e.offset = pos;
+            e.offset = offset + pos;
             onEntry(static_cast<const IndexEntryView&>(e));
-            nameLength = 0;
+            m_nameLength = 0;
             pos += 11;
             continue;
         }
         const unsigned char c = decode[b];
         if (c != '\r' && c != '\n') {
-            if (nameLength == kMaxName)
-                return {IndexStop::NameTooLong, pos};
-            name[nameLength++] = char(c);
+            if (m_nameLength == kMaxName)
+                return stop(IndexStop::NameTooLong);
+            m_name[m_nameLength++] = char(c);
         }
         ++pos;
     }
-    return {IndexStop::IndexEnd, pos};
+    if (final) {
+        m_stopped = true;
+        m_end = {IndexStop::IndexEnd, offset + n};
+    }
+    return n;
+}
+
+// Walks the index, calling onEntry(const IndexEntryView&) for each complete entry in file order.
+template <class OnEntry>
+IndexScanEnd scanIndex(std::string_view file, const LibraryLayout& layout, OnEntry&& onEntry) {
+    IndexScanner scanner;
+    scanner.feed(file.substr(layout.indexBegin, layout.indexEnd - layout.indexBegin),
+                 layout.indexBegin, true, onEntry);
+    return scanner.end();
 }
 
 // "[CODE]" at `begin`, the record's end (its FA, or the end of the text) at `end`.

@@ -13,14 +13,10 @@ void advanceBy(const LoadedLibrary::Progress& advance, int step) {
         advance(step);
 }
 
-LoadOutcome open(const QString& path, LibraryHead& file) {
-    auto read = readLibraryHead(path);
-    if (!read && read.error().outOfMemory)
+LoadOutcome outcomeOf(const FormatError& error) {
+    if (error.outOfMemory)
         return LoadOutcome::OutOfMemory;
-    if (!read)
-        return read.error().offset < 0 ? LoadOutcome::NotOpened : LoadOutcome::Malformed;
-    file = read.take();
-    return LoadOutcome::Loaded;
+    return error.offset < 0 ? LoadOutcome::NotOpened : LoadOutcome::Malformed;
 }
 
 // The body stays in the file until an item is shown; only the open file is kept.
@@ -45,8 +41,8 @@ LoadOutcome LoadedLibrary::loadLibraries(const QString& helpPath, const QString&
     return help == LoadOutcome::OutOfMemory ? help : chosen;
 }
 
-// A library too big for this machine stops its loader like a cut file: entries read so far
-// stay, its text is empty, and the run goes on.
+// A library too big for this machine fails like one that cannot be opened: its entries are
+// dropped, its text is empty, and the run goes on.
 LoadOutcome LoadedLibrary::loadHelpLibrary(const QString& path, const Progress& advance) {
     try {
         return readHelpLibrary(path, advance);
@@ -65,6 +61,32 @@ LoadOutcome LoadedLibrary::loadChosenLibrary(const QString& path, const Progress
     }
 }
 
+// Reads a library's index, handing each entry on. A file refused, or too big for memory,
+// after some entries came leaves the list and the counters as they were before it, as a file
+// that could not be opened would.
+LoadOutcome LoadedLibrary::readIndex(const QString& path, LibraryHead& file,
+                                     const std::function<void(const IndexEntryView&)>& onEntry) {
+    const int countBefore = index.count();
+    const LoadCounters countersBefore = counters;
+    const auto rollBack = [&] {
+        index.truncate(countBefore);
+        counters = countersBefore;
+    };
+    Result<LibraryHead> read = FormatError{-1, {}};
+    try {
+        read = readLibraryHead(path, m_block, onEntry);
+    } catch (const std::bad_alloc&) {
+        rollBack();
+        throw;
+    }
+    if (!read) {
+        rollBack();
+        return outcomeOf(read.error());
+    }
+    file = read.take();
+    return LoadOutcome::Loaded;
+}
+
 LoadOutcome LoadedLibrary::readHelpLibrary(const QString& path, const Progress& advance) {
     counters.helpEntryCount = 0;
     counters.topInsertPos = 0;
@@ -72,17 +94,17 @@ LoadOutcome LoadedLibrary::readHelpLibrary(const QString& path, const Progress& 
     counters.supplementedCount = 0;
     counters.jumpCount = 0;
     LibraryHead file;
-    if (const LoadOutcome o = open(path, file); o != LoadOutcome::Loaded)
-        return o;
-    advanceBy(advance, 30);
-    const IndexScanEnd end = scanIndex(file.view(), file.layout, [&](const IndexEntryView& e) {
+    const LoadOutcome o = readIndex(path, file, [&](const IndexEntryView& e) {
         ++counters.helpEntryCount;
         if (isHiddenFlag(e.flag))
             return;
         index.append(e.name, e.code, e.flag);
         ++counters.topInsertPos;
     });
-    if (end.stop != IndexStop::IndexEnd) {
+    if (o != LoadOutcome::Loaded)
+        return o;
+    advanceBy(advance, 30);
+    if (file.end.stop != IndexStop::IndexEnd) {
         helpText.clear();
         return LoadOutcome::StoppedEarly;
     }
@@ -95,14 +117,9 @@ LoadOutcome LoadedLibrary::readChosenLibrary(const QString& path, const Progress
     libraryText.clear();
     LibraryHead file;
     Trace::mark("load: open chosen");
-    if (const LoadOutcome o = open(path, file); o != LoadOutcome::Loaded)
-        return o;
-    Trace::mark("load: index read");
     // Top entries go in at topInsertPos in file order. Appending every entry and raising the
     // top ones once at the end gives that order without moving the list for each of them.
-    const std::size_t indexBytes = file.layout.indexEnd - file.layout.indexBegin;
-    index.reserve(index.count() + int(indexBytes / 16), indexBytes);
-    const IndexScanEnd end = scanIndex(file.view(), file.layout, [&](const IndexEntryView& e) {
+    const LoadOutcome o = readIndex(path, file, [&](const IndexEntryView& e) {
         if (isHiddenFlag(e.flag))
             return;
         index.append(e.name, e.code, e.flag);
@@ -126,10 +143,12 @@ LoadOutcome LoadedLibrary::readChosenLibrary(const QString& path, const Progress
             ++counters.itemTotal;
         }
     });
-    Trace::mark("load: index scanned");
+    Trace::mark("load: index read");
+    if (o != LoadOutcome::Loaded)
+        return o;
     counters.topInsertPos += index.raise(counters.topInsertPos, isTopFlag);
     Trace::mark("load: tops raised");
-    if (end.stop != IndexStop::IndexEnd) {
+    if (file.end.stop != IndexStop::IndexEnd) {
         libraryText.clear();
         return LoadOutcome::StoppedEarly;
     }

@@ -6,6 +6,7 @@
 // and its body decoded once, in place.
 
 #include "library/ItemIndex.h"
+#include "library/LibraryFile.h"
 #include "library/LibraryText.h"
 
 #include <QString>
@@ -52,6 +53,10 @@ public:
     void releaseLibraryText() { libraryText.clear(); }
 
 private:
+    LoadOutcome readIndex(const QString& path, LibraryHead& file,
+                          const std::function<void(const IndexEntryView&)>& onEntry);
     LoadOutcome readHelpLibrary(const QString& path, const Progress& advance);
     LoadOutcome readChosenLibrary(const QString& path, const Progress& advance);
+
+    ReadBlock m_block; // the files are read through it, one load after another
 };

@@ -237,12 +237,12 @@ TEST(MainMenu, ALibraryTooLargeForMemoryIsReportedAndTheMenuStays) {
     Library lib;
     lib.src.libraryName = cp("Obří");
     lib.entry("Položka", "A001").text("A001", "text");
-    fixture::writeWithHugeIndex(lib, w.path(QStringLiteral("cheaty.vex")), qint64(512) << 20);
+    fixture::writeWithManyEntries(lib, w.path(QStringLiteral("cheaty.vex")), 3000000);
     Brindlemar& app = w.start();
     app.form4()->categoryList()->setCurrentRow(0);
     auto seen = closeNextModal();
     {
-        AddressSpaceLimit limit(std::size_t(128) << 20);
+        AddressSpaceLimit limit(std::size_t(24) << 20);
         if (!limit.active())
             GTEST_SKIP() << "no address space limit under this build";
         QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);

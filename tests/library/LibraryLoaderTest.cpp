@@ -163,10 +163,10 @@ TEST(LibraryLoader, ALibraryTooLargeForMemoryStopsItsLoaderAndSaysSo) {
     helpLibrary().writeTo(w.path("texty.vex"));
     Library lib;
     lib.entry("A", "A001").text("A001", "a");
-    fixture::writeWithHugeIndex(lib, w.path("cheaty.vex"), qint64(512) << 20);
+    fixture::writeWithManyEntries(lib, w.path("cheaty.vex"), 3000000);
     LoadOutcome outcome = LoadOutcome::Loaded;
     {
-        AddressSpaceLimit limit(std::size_t(96) << 20);
+        AddressSpaceLimit limit(std::size_t(24) << 20);
         if (!limit.active())
             GTEST_SKIP() << "no address space limit under this build";
         outcome = w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {});

@@ -69,14 +69,16 @@ struct Library {
     }
 };
 
-// A small library whose index runs on through a sparse gap of `gap` zero bytes before its end
-// marker: an index no machine with less memory than that could hold, at no cost in disk space.
-inline void writeWithHugeIndex(const Library& lib, const QString& path, qint64 gap) {
+// A library whose one index entry is stored `copies` times over: an index that takes far
+// more memory to hold than its file takes on disk.
+inline void writeWithManyEntries(const Library& lib, const QString& path, int copies) {
     const QByteArray bytes = lib.bytes();
+    const qsizetype begin = bytes.indexOf('\x04') + 1;
     const qsizetype fe = bytes.indexOf('\xFE');
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.left(fe)) != fe || !f.resize(fe + gap) ||
-        !f.seek(fe + gap) || f.write(bytes.mid(fe)) != bytes.size() - fe)
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.left(begin)) != begin ||
+        f.write(bytes.mid(begin, fe - begin).repeated(copies)) != (fe - begin) * copies ||
+        f.write(bytes.mid(fe)) != bytes.size() - fe)
         throw std::runtime_error("cannot write fixture " + path.toStdString());
 }
 
