@@ -5,6 +5,9 @@
 #                     then once more under AddressSanitizer and UndefinedBehaviorSanitizer
 #                     (BRINDLEMAR_QUICK=1 skips the sanitizer pass)
 #   ./setup.sh build  install packages and build only
+#   ./setup.sh package
+#                     install packages, build, and make the Debian package brindlemar_*.deb here
+#                     (install it with: apt install ./brindlemar_VERSION_ARCH.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +17,8 @@ PACKAGES=(
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
     poppler-utils shared-mime-info
 )
+# Making and checking the Debian package and the desktop files: for the tests and the package.
+PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -21,7 +26,7 @@ as_root() {
 
 install_packages() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -50,7 +55,7 @@ run)
     exec ../build/brindlemar
     ;;
 test)
-    install_packages
+    install_packages "${PACKAGING_PACKAGES[@]}"
     configure_and_build build -DBRINDLEMAR_WERROR=ON
     run_tests build
     if [ "${BRINDLEMAR_QUICK:-0}" != 1 ]; then
@@ -63,8 +68,17 @@ build)
     install_packages
     configure_and_build build
     ;;
+package)
+    install_packages "${PACKAGING_PACKAGES[@]}"
+    # Freshly packed demo files, not ones that a trial run in demo/ has rewritten with an update.
+    rm -f demo/*.vex demo/*.vsk demo/*.upd
+    configure_and_build build
+    cpack --config build/CPackConfig.cmake -B build/package
+    cp build/package/brindlemar_*.deb .
+    ls brindlemar_*.deb
+    ;;
 *)
-    echo "usage: $0 run|test|build" >&2
+    echo "usage: $0 run|test|build|package" >&2
     exit 2
     ;;
 esac

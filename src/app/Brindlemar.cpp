@@ -24,6 +24,7 @@
 #include "update/Unit9.h"
 #include "viewer/Unit16.h"
 #include "viewer/mordle2.h"
+#include "widgets/Accessibility.h"
 #include "widgets/PicturePanel.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     QToolTip::setPalette(tips);
     qApp->installEventFilter(this);
     qApp->setStyleSheet(darkScrollBars());
+    Accessibility::install();
     createWindows();
     QGuiApplication::restoreOverrideCursor();
 }

@@ -18,6 +18,14 @@ void drawTextAt(QPainter* p, int x, int top, const QString& text) {
 CategoryDelegate::CategoryDelegate(Brindlemar& app, QObject* parent)
     : QStyledItemDelegate(parent), m_app(app) {}
 
+QString CategoryDelegate::spokenText(const CatalogueEntry& slot) {
+    const QString name = Cp1250::toQString(slot.listText);
+    if (slot.itemCountText == "none")
+        return name + QStringLiteral(", Knihovna nenalezena !!");
+    return QStringLiteral("%1, Položek: %2, Vydáno: %3")
+        .arg(name, Cp1250::toQString(slot.itemCountText), Cp1250::toQString(slot.releaseDate));
+}
+
 QString CategoryDelegate::pictureName(int pictureNumber) {
     if (pictureNumber >= 1 && pictureNumber <= 9)
         return QStringLiteral("MAINMENU%1").arg(pictureNumber);

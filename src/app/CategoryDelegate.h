@@ -5,6 +5,7 @@
 #include <array>
 
 class Brindlemar;
+struct CatalogueEntry;
 
 // Draws one category of the main menu: its picture, "name vversion", and either the item count
 // and release date or the red notice that the library is missing.
@@ -18,6 +19,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int EntryHeight = 56;
+    // What the entry shows, as one line for assistive tools.
+    static QString spokenText(const CatalogueEntry& slot);
     // The picture resource name for a slot's picture number.
     static QString pictureName(int pictureNumber);
 

@@ -35,6 +35,7 @@ ErrorWindow::ErrorWindow(QWidget* mainWindow, int width, const QString& headline
     QFont f = font();
     f.setUnderline(true);
     link->setFont(f);
+    link->setAccessibleDescription(QStringLiteral("Odkaz na oficiální webové stránky"));
     addLine(link);
     for (const QString& text : linesAfterLink)
         addLine(new QLabel(text, this));
@@ -44,6 +45,7 @@ ErrorWindow::ErrorWindow(QWidget* mainWindow, int width, const QString& headline
     Button1->setFixedWidth(75);
     // Enter presses OK wherever the focus is; the link is reached with Tab.
     Button1->setDefault(true);
+    Button1->setAccessibleDescription(QStringLiteral("Zavře okno"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     addLine(Button1);
 }

@@ -19,6 +19,7 @@ TForm23::TForm23(Brindlemar&) : QWidget(nullptr) {
     Button1 = new QPushButton(QStringLiteral("Storno"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(0, 151, 201, 17);
+    Button1->setAccessibleDescription(QStringLiteral("Zavře úvodní obrázek"));
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
     WindowSetup::centreOver(this, nullptr);
 }

@@ -87,6 +87,8 @@ void TForm4::buildControls() {
     ListBox1->setPalette(lp);
     ListBox1->setToolTip(
         QStringLiteral("Kategorii si vyberete dvojitým poklepáním nebo stisknutím tlačítka Enter"));
+    ListBox1->setAccessibleName(QStringLiteral("Kategorie"));
+    ListBox1->setAccessibleDescription(ListBox1->toolTip());
     ListBox1->installEventFilter(this);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
 
@@ -137,6 +139,12 @@ void TForm4::buildControls() {
         *l.link = link;
     }
     HyperLink2->setHint(QStringLiteral("Odkaz na oficiální webové stránky"));
+    // The black copy is only the link's shadow: Tab stops at the link once.
+    HyperLink1->setFocusPolicy(Qt::NoFocus);
+    HyperLink1->setAccessibleDescription(QStringLiteral("Odkaz na oficiální webové stránky"));
+    LMDSpeedButton1->setAccessibleDescription(QStringLiteral("Ukončení programu"));
+    setTabOrder(ListBox1, HyperLink2);
+    setTabOrder(HyperLink2, LMDSpeedButton1);
 
     SeSkinForm1 = new SkinFrame(this);
     SeSkinForm1->setBorderIcons(SkinFrame::Close | SkinFrame::SystemMenu | SkinFrame::Minimise);
@@ -145,8 +153,11 @@ void TForm4::buildControls() {
 
 void TForm4::fillCategoryList() {
     ListBox1->clear();
-    for (int i = 0; i < m_app.catalogue().slotCount(); ++i)
-        ListBox1->addItem(QString()); // the delegate draws the slot's texts
+    for (int i = 0; i < m_app.catalogue().slotCount(); ++i) {
+        auto* item = new QListWidgetItem(ListBox1); // the delegate draws the slot's texts
+        item->setData(Qt::AccessibleTextRole,
+                      CategoryDelegate::spokenText(m_app.catalogue().slot(i)));
+    }
 }
 
 void TForm4::FormCreate() {

@@ -1,11 +1,13 @@
 // Brindlemar: browse offline libraries of game cheats, walkthroughs, easter eggs and jokes.
-// Works on the libraries in the current directory; takes no arguments.
+// Works on the libraries in the current directory, or in the folder its arguments name.
 
 #include "app/Brindlemar.h"
+#include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
 #include "app/StartupWarmup.h"
 #include "app/Trace.h"
 #include "app/WaitTracer.h"
+#include "app/WorkingFolder.h"
 #include "appearance/FontSubstitutions.h"
 #include "appearance/FullScreenScale.h"
 
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <cstdio>
 #include <exception>
 #include <future>
 
@@ -27,10 +30,51 @@ QString settingsPath() {
     return QDir(dir).filePath(QStringLiteral("brindlemar.ini"));
 }
 
+// --help and --version are answered before any window system is needed.
+bool answeredAtOnce(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = CommandLine::parse(args);
+    if (commandLine.action == CommandLine::Action::Help)
+        std::fputs(qPrintable(CommandLine::helpText(QStringLiteral("brindlemar"))), stdout);
+    else if (commandLine.action == CommandLine::Action::Version)
+        std::fputs(qPrintable(CommandLine::versionText()), stdout);
+    else
+        return false;
+    return true;
+}
+
+// After Qt has taken its own options: the folder to work in, or an empty text to stop.
+QString workingFolder() {
+    const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments());
+    if (commandLine.action == CommandLine::Action::Error) {
+        std::fprintf(stderr, "brindlemar: %s\nTry 'brindlemar --help'.\n",
+                     qPrintable(commandLine.error));
+        return {};
+    }
+    const WorkingFolder::Choice folder = WorkingFolder::choose(
+        commandLine, {QDir::currentPath(), qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath(),
+                      QDir(QCoreApplication::applicationDirPath())
+                          .filePath(QStringLiteral(BRINDLEMAR_DEMO_FROM_BIN))});
+    if (!folder.error.isEmpty()) {
+        std::fprintf(stderr, "brindlemar: %s\n", qPrintable(folder.error));
+        if (commandLine.folder == CommandLine::Folder::UserLibrary)
+            QMessageBox::warning(nullptr, Brindlemar::applicationTitle,
+                                 QStringLiteral("Složku s knihovnami se nepodařilo připravit:\n%1")
+                                     .arg(folder.error));
+    }
+    if (!folder.path.isEmpty())
+        QDir::setCurrent(folder.path);
+    return folder.path;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Trace::mark("main");
+    if (answeredAtOnce(argc, argv))
+        return 0;
     StartupWarmup::prepareHeap(std::size_t(12) << 20);
     StartupWarmup::loadFontConfiguration();
     FullScreenScale::prepare(argc, argv, settingsPath());
@@ -46,8 +90,11 @@ int main(int argc, char** argv) {
     FontSubstitutions::install();
     Trace::mark("fonts");
     WaitTracer::installIfTracing();
+    const QString folder = workingFolder();
+    if (folder.isEmpty())
+        return 2;
     try {
-        Brindlemar app(QDir::currentPath(), settingsPath());
+        Brindlemar app(folder, settingsPath());
         QObject::connect(&app, &Brindlemar::finished, &qapp, &QApplication::quit);
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
         app.start();

@@ -73,6 +73,8 @@ void TForm5::buildLists() {
         caption(QStringLiteral("Seznam dostupných skinů:"), "LMDSimpleLabel1", {8, 8}, p);
     FileListBox1 = list("FileListBox1", {8, 24, 137, 73}, p);
     FileListBox1->setIconSize({16, 16});
+    FileListBox1->setAccessibleName(QStringLiteral("Seznam dostupných skinů"));
+    FileListBox1->setAccessibleDescription(QStringLiteral("Vybraný skin se hned použije"));
     connect(FileListBox1, &QListWidget::itemClicked, this, &TForm5::FileListBox1Click);
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, &TForm5::FileListBox1Click);
 
@@ -82,6 +84,8 @@ void TForm5::buildLists() {
     ListBox1->addItems({QStringLiteral("Out from Hell"), QStringLiteral("Dark Blue Dream"),
                         QStringLiteral("Mordle 2000"), QStringLiteral("Fire Rain"),
                         QStringLiteral("Purple Space")});
+    ListBox1->setAccessibleName(QStringLiteral("Změna pozadí ve skinu"));
+    ListBox1->setAccessibleDescription(QStringLiteral("Vybrané pozadí se hned použije"));
     connect(ListBox1, &QListWidget::itemClicked, this, &TForm5::ListBox1Click);
     for (QListWidget* l : {FileListBox1, ListBox1})
         l->installEventFilter(this);

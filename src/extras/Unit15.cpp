@@ -76,6 +76,10 @@ void TForm15::showEvent(QShowEvent* event) {
 }
 
 void TForm15::keyPressEvent(QKeyEvent* event) {
-    // Only a click closes the ghost; Esc does not.
-    event->ignore();
+    // A click closes the ghost; Esc, the keyboard's way to the frame's close icon, does too, so
+    // that no one without a mouse is shut in behind this window. No other key does anything.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        accept();
+    else
+        event->ignore();
 }

@@ -7,6 +7,7 @@
 #include "widgets/PicturePanel.h"
 #include "widgets/ShadowLabel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -68,14 +69,17 @@ TForm20::TForm20(Brindlemar& app)
     for (const char* line : introduction)
         lines << u(line);
     Memo1->setPlainText(lines.join(u'\n'));
+    Memo1->setAccessibleName(u("Úvod k dotazníku"));
 
     buildQuestions(p);
 
     LMDSpeedButton1 = WindowSetup::schemeTextButton(app.scheme(), QStringLiteral("Storno"),
                                                     "LMDSpeedButton1", {}, {112, 384, 81, 22}, p);
+    LMDSpeedButton1->setAccessibleDescription(u("Zavře dotazník bez uložení"));
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QDialog::reject);
     LMDSpeedButton2 = WindowSetup::schemeTextButton(app.scheme(), u("Uložit"), "LMDSpeedButton2",
                                                     {}, {344, 384, 81, 22}, p);
+    LMDSpeedButton2->setAccessibleDescription(u("Uloží dotazník do textového souboru"));
     connect(LMDSpeedButton2, &FlatTextButton::clicked, this, &TForm20::LMDSpeedButton2Click);
 }
 
@@ -122,6 +126,18 @@ void TForm20::buildQuestions(QWidget* p) {
     Edit8 = addEdit(p, "Edit8", 100, {fieldX, row(9), fieldWidth, 20});
     Edit9 = addEdit(p, "Edit9", 100, {fieldX, row(10), fieldWidth, 20});
     Edit4 = addEdit(p, "Edit4", 100, {fieldX, row(11), fieldWidth, 20});
+    // Each field is named by its question, as assistive tools read it; the detail field by the
+    // question it details.
+    QWidget* fields[] = {Edit1,     Edit2, ComboBox1, Edit3, ComboBox2, Edit5,
+                         ComboBox3, Edit6, Edit7,     Edit8, Edit9,     Edit4};
+    for (int i = 0; i < 12; ++i) {
+        QString name = u(questions[i == 5 ? 4 : i]);
+        if (i == 5)
+            name += u(" (podrobněji)");
+        fields[i]->setAccessibleName(name);
+        if (auto* box = qobject_cast<QComboBox*>(fields[i]))
+            box->view()->setAccessibleName(name);
+    }
 }
 
 QLineEdit* TForm20::addEdit(QWidget* p, const char* name, int maxLength, const QRect& at) {

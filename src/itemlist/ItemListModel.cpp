@@ -18,6 +18,28 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         return Cp1250::toQString(m_index.name(index.row()));
     case FlagRole:
         return QChar(Cp1250::toUnicode(static_cast<unsigned char>(m_index.flag(index.row()))));
+    case Qt::AccessibleTextRole: {
+        const QString name = Cp1250::toQString(m_index.name(index.row()));
+        const QString word = flagWord(m_index.flag(index.row()));
+        return word.isEmpty() ? name : name + QStringLiteral(", ") + word;
+    }
+    default:
+        return {};
+    }
+}
+
+QString ItemListModel::flagWord(char flag) {
+    // Compared without regard to case, as the list's drawing does.
+    switch (flag) {
+    case '*':
+        return QStringLiteral("nové");
+    case '+':
+        return QStringLiteral("doplněné");
+    case '!':
+        return QStringLiteral("skok");
+    case 'T':
+    case 't':
+        return QStringLiteral("top");
     default:
         return {};
     }

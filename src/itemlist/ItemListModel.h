@@ -5,7 +5,8 @@
 class ItemIndex;
 
 // The visible item list as a view over the loaded index: rows are drawn from the index on
-// demand, so a library of any size costs nothing per entry to show.
+// demand, so a library of any size costs nothing per entry to show. Assistive tools read each
+// entry's name with its flag in words.
 class ItemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -15,6 +16,9 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+
+    // The flag in words, as the entry's colour shows it to the eye; empty for a plain entry.
+    static QString flagWord(char flag);
 
     // After the index has been rebuilt (a load or the filter).
     void indexReplaced();

@@ -37,6 +37,7 @@ TForm11::TForm11(Brindlemar& app)
     Edit1->setGeometry(7, 26, 169, 21);
     WindowSetup::colourEdit(Edit1, app.scheme().colour(ColourScheme::F1hlpozadi),
                             app.scheme().colour(ColourScheme::F1hltext), true);
+    Edit1->setAccessibleName(QStringLiteral("Hledaný název"));
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm11::Edit1Change);
 

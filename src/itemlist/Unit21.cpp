@@ -24,6 +24,7 @@ TForm21::TForm21(Brindlemar& app)
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(15, 6, 153, 57);
     WindowSetup::setPixelFont(RadioGroup1, "Arial", 12);
+    RadioGroup1->setAccessibleName(QStringLiteral("Filtrace"));
     auto* layout = new QVBoxLayout(RadioGroup1);
     layout->setContentsMargins(6, 4, 4, 4);
     m_none = new QRadioButton(QStringLiteral("bez použití filtrace"), RadioGroup1);

@@ -17,6 +17,7 @@
 #include "library/ItemSearch.h"
 #include "update/ApplyUpdate.h"
 #include "viewer/mordle2.h"
+#include "widgets/LinkText.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
@@ -47,8 +48,10 @@ const QString kNews = QStringLiteral(
     "cheaty nám posílejte přes sekci Kontakt.  Děkujeme, že hrajete s námi!");
 
 QLabel* makeLabel(const QString& text, const char* name, QPoint at, const QColor& colour,
-                  QWidget* parent, bool bold = false) {
-    auto* label = new QLabel(text, parent);
+                  QWidget* parent, bool bold = false, QLabel* label = nullptr) {
+    if (!label)
+        label = new QLabel(parent);
+    label->setText(text);
     label->setObjectName(QString::fromLatin1(name));
     WindowSetup::setPixelFont(label, "Arial", 12, bold);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
@@ -117,6 +120,9 @@ void TForm1::buildControls() {
     lp.setColor(QPalette::HighlightedText, Qt::white);
     ListBox1->setPalette(lp);
     ListBox1->installEventFilter(this);
+    ListBox1->setAccessibleName(QStringLiteral("Seznam položek"));
+    ListBox1->setAccessibleDescription(
+        QStringLiteral("Položku otevřete dvojitým poklepáním nebo klávesou Enter"));
     connect(ListBox1, &QListView::doubleClicked, this, [this] { ListBox1DblClick(); });
 
     LMDLImage3 = new PictureImage(LMDBackPanel1);
@@ -139,6 +145,11 @@ void TForm1::buildControls() {
 
     buildLabels();
     buildButtons();
+    // Reading order: the list, then the right-hand column from the top.
+    QWidget* order[] = {ListBox1,     Label11,      Edit1,        LMDMMButton1, LMDMMButton2,
+                        LMDMMButton3, LMDMMButton4, LMDMMButton6, LMDMMButton5};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     LMDLImage1 = new PictureImage(LMDBackPanel1);
     LMDLImage1->setObjectName(QStringLiteral("LMDLImage1"));
@@ -170,11 +181,14 @@ void TForm1::buildLabels() {
                        s.colour(ColourScheme::F1statistext), p);
     Label10 = makeLabel(QString(), "Label10", {440, 205}, s.colour(ColourScheme::F1statisudaje), p);
     Label10->setToolTip(QStringLiteral("Celkový počet položek"));
+    auto* statistics = new LinkText(p);
     Label11 = makeLabel(QStringLiteral("> statistika <"), "Label11", {318, 224},
-                        s.colour(ColourScheme::F1statistext), p);
+                        s.colour(ColourScheme::F1statistext), p, false, statistics);
     Label11->setCursor(Qt::PointingHandCursor);
     Label11->setToolTip(QStringLiteral("Zobrazí přehlednou statistiku položek"));
     Label11->installEventFilter(this);
+    Label11->setAccessibleDescription(Label11->toolTip());
+    connect(statistics, &LinkText::activated, this, &TForm1::Label11Click);
 
     Label6 = makeLabel(QStringLiteral("Hledač:"), "Label6", {319, 262}, Qt::black, p, true);
     Label5 = makeLabel(QStringLiteral("Hledač:"), "Label5", {318, 261},
@@ -188,9 +202,9 @@ void TForm1::buildLabels() {
     WindowSetup::colourEdit(Edit1, s.colour(ColourScheme::F1hlpozadi),
                             s.colour(ColourScheme::F1hltext), false);
     Edit1->setToolTip(QStringLiteral("Rychlé hledání podle úvodních písmen"));
+    Edit1->setAccessibleName(QStringLiteral("Hledač"));
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    setFocusProxy(Edit1);
 
     Label1 = makeLabel(QString(), "Label1", {318, 285}, Qt::yellow, p, true);
     Label1->setFixedWidth(295);
@@ -219,19 +233,20 @@ void TForm1::buildButtons() {
         int normal;
         int hover;
         const char* hint;
+        const char* spokenName; // for assistive tools; the picture says it to the eye
         void (TForm1::*click)();
     } buttons[] = {
         {&LMDMMButton1, "LMDMMButton1", &m_app.pictures(), 2, 3,
-         "Kdo a kdy tento program spáchal :-)", nullptr},
+         "Kdo a kdy tento program spáchal :-)", "O programu", nullptr},
         {&LMDMMButton2, "LMDMMButton2", &m_app.pictures(), 5, 6, "Nastavení grafického pozadí",
-         nullptr},
+         "Vzhled", nullptr},
         {&LMDMMButton3, "LMDMMButton3", &m_app.pictures(), 7, 8, "Hledání v seznamu položek",
-         &TForm1::OpenFindDialog},
+         "Hledat", &TForm1::OpenFindDialog},
         {&LMDMMButton4, "LMDMMButton4", &m_app.pictures(), 9, 10,
-         "Aktualizace pomocí updatovacích souborů", nullptr},
+         "Aktualizace pomocí updatovacích souborů", "Aktualizace", nullptr},
         {&LMDMMButton6, "LMDMMButton6", &m_app.pictures2(), 0, 1,
-         "Zobrazí jen položky určité kategorie", &TForm1::LMDMMButton6Click},
-        {&LMDMMButton5, "LMDMMButton5", &m_app.pictures(), 11, 12, "Zpět do hlavního menu",
+         "Zobrazí jen položky určité kategorie", "Filtr", &TForm1::LMDMMButton6Click},
+        {&LMDMMButton5, "LMDMMButton5", &m_app.pictures(), 11, 12, "Zpět do hlavního menu", "Zpět",
          &TForm1::leaveItemList},
     };
     int x = 312;
@@ -240,6 +255,7 @@ void TForm1::buildButtons() {
         button->setObjectName(QString::fromLatin1(b.name));
         button->setFaces(b.list, b.normal, b.hover);
         button->setHint(QString::fromUtf8(b.hint));
+        button->setAccessibleName(QString::fromUtf8(b.spokenName));
         button->setGeometry(x, 327, 48, 48);
         x += 51;
         if (b.click)
@@ -410,7 +426,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         setLabelColour(Label11,
                        m_app.scheme().colour(overLink ? ColourScheme::F1statisudaje
                                                       : ColourScheme::F1statistext),
-                       overLink);
+                       overLink || Label11->hasFocus());
         if (watched == LMDMMButton4 || watched == LMDMMButton5)
             setCursor(Qt::ArrowCursor);
     }

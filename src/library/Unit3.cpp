@@ -33,6 +33,9 @@ TForm3::TForm3(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(200, 60, 10, 10);
     Button1->setDefault(true);
+    Button1->setAccessibleName(QStringLiteral("Zavřít"));
+    Button1->setAccessibleDescription(QStringLiteral("Zavře okno nahrávání"));
+    LMDProgress1->setAccessibleName(QStringLiteral("Nahrávání knihovny"));
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
 }
 

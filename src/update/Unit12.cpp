@@ -37,6 +37,7 @@ TForm12::TForm12(Brindlemar& app)
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(104, 64, 57, 25);
+    Button1->setAccessibleDescription(QStringLiteral("Zavře okno"));
     connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
     // Closed any other way (Esc), the window still starts the next update afresh.
     connect(this, &QDialog::finished, this, &TForm12::resetState);

@@ -70,6 +70,9 @@ void TForm22::buildControls() {
     FileListBox1 = new QListWidget(backPanel());
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
     FileListBox1->setGeometry(8, 16, 161, 169);
+    FileListBox1->setAccessibleName(QStringLiteral("Aktualizační soubory"));
+    FileListBox1->setAccessibleDescription(
+        QStringLiteral("Soubory *.upd ve složce knihoven; dvojklik zahájí aktualizaci"));
     FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     FileListBox1->setUniformItemSizes(true);
     FileListBox1->setIconSize(QSize(16, 16));
@@ -80,6 +83,7 @@ void TForm22::buildControls() {
     Memo1 = new QPlainTextEdit(backPanel());
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(175, 16, 370, 169);
+    Memo1->setAccessibleName(QStringLiteral("Návod k aktualizaci"));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

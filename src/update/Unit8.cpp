@@ -36,5 +36,6 @@ TForm8::TForm8(Brindlemar& app)
     Button1 = new QPushButton(QStringLiteral("Storno"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(72, 64, 65, 25);
+    Button1->setAccessibleDescription(QStringLiteral("Zavře okno, knihovna zůstane beze změny"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }

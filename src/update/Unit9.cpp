@@ -42,6 +42,7 @@ TForm9::TForm9(Brindlemar& app)
     Button1 = new QPushButton(QStringLiteral("Storno"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(104, 64, 75, 25);
+    Button1->setAccessibleDescription(QStringLiteral("Zavře okno, knihovna zůstane beze změny"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -2,13 +2,13 @@
 
 #include "app/Brindlemar.h"
 #include "app/WindowSetup.h"
+#include "richtext/TextStyleSheet.h"
 #include "viewer/DesignStyles.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
-#include "widgets/SkinFrame.h"
 #include "widgets/RichView.h"
-#include "richtext/TextStyleSheet.h"
+#include "widgets/SkinFrame.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -65,11 +65,13 @@ TForm16::TForm16(Brindlemar& app)
                      {"Jump 1", QColor(0x80, 0x80, 0), false, false, true, true},
                      {"Jump 2", QColor(0, 0x80, 0), false, false, true, true}});
     RichView1->styles().setPlainTextColour(QColor(0xC0, 0xC0, 0xC0));
+    RichView1->setAccessibleName(QStringLiteral("Text nápovědy"));
     connect(RichView1, &RichView::linkClicked, this,
             [this](const QString& link) { m_app.form2()->followLink(link); });
 
     LMDSpeedButton1 = WindowSetup::schemeTextButton(app.scheme(), QStringLiteral("Zpět"),
                                                     "LMDSpeedButton1", {}, {272, 304, 81, 22}, p);
+    LMDSpeedButton1->setAccessibleDescription(QStringLiteral("Zavře nápovědu"));
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &QDialog::accept);
     connect(&app, &Brindlemar::schemeChanged, this, &TForm16::applyScheme);
 }

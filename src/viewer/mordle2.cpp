@@ -14,6 +14,7 @@
 #include "viewer/LinkTarget.h"
 #include "viewer/PrintHeader.h"
 #include "viewer/Unit16.h"
+#include "widgets/LinkText.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
@@ -42,8 +43,10 @@ constexpr int TextHeightWithBar = 310;
 constexpr int TipRightEdge = 607;
 
 QLabel* infoLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
-                  const QColor& colour) {
-    auto* l = new QLabel(text, parent);
+                  const QColor& colour, QLabel* l = nullptr) {
+    if (!l)
+        l = new QLabel(parent);
+    l->setText(text);
     l->setObjectName(QString::fromLatin1(name));
     l->setTextFormat(Qt::PlainText); // "&" is text, not an accelerator
     WindowSetup::setPixelFont(l, "Arial", 11);
@@ -159,10 +162,18 @@ void TForm2::buildControls() {
         backToList();
     });
     connect(RichView1, &RichView::mouseMoved, this, [this] { underlineInfoLinks(nullptr); });
+    RichView1->setAccessibleName(QStringLiteral("Text položky"));
+    RichView1->setAccessibleDescription(
+        QStringLiteral("Enter, Esc nebo pravé tlačítko myši vrací do seznamu položek"));
     setFocusProxy(RichView1);
 
     buildInfoBar();
     buildButtons();
+    // Reading order: the text, the information bar's links, the buttons from the left.
+    QWidget* order[] = {RichView1,    Label3,       Label5,       LMDMMButton5, LMDMMButton6,
+                        LMDMMButton7, LMDMMButton4, LMDMMButton3, LMDMMButton2, LMDMMButton1};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     fd2 = new FindTextDialog(this);
     fd2->setWindowFlag(Qt::Dialog);
@@ -187,18 +198,24 @@ void TForm2::buildInfoBar() {
                        s.colour(ColourScheme::F2infnadpis));
     Label4 = infoLabel(p, "Label4", QStringLiteral("Výrobce:"), {124, 380},
                        s.colour(ColourScheme::F2infpopis));
+    auto* maker = new LinkText(p);
     Label3 = infoLabel(p, "Label3", QStringLiteral("vvv"), {169, 380},
-                       s.colour(ColourScheme::F2infdata));
+                       s.colour(ColourScheme::F2infdata), maker);
     Label6 = infoLabel(p, "Label6", QStringLiteral("Typ hry:"), {316, 380},
                        s.colour(ColourScheme::F2infpopis));
     Label7 = infoLabel(p, "Label7", QStringLiteral("vvv"), {358, 380},
                        s.colour(ColourScheme::F2infdata));
     Label8 = infoLabel(p, "Label8", QStringLiteral("Tip:"), {500, 380},
                        s.colour(ColourScheme::F2infpopis));
+    auto* tip = new LinkText(p);
     Label5 = infoLabel(p, "Label5", QStringLiteral("123"), {588, 380},
-                       s.colour(ColourScheme::F2infdata));
+                       s.colour(ColourScheme::F2infdata), tip);
     for (QLabel* link : {Label3, Label5})
         link->setCursor(Qt::PointingHandCursor);
+    maker->setAccessibleDescription(QStringLiteral("Otevře nápovědu s adresami výrobců her"));
+    tip->setAccessibleDescription(QStringLiteral("Otevře nápovědu k tipu"));
+    connect(maker, &LinkText::activated, this, &TForm2::Label3Click);
+    connect(tip, &LinkText::activated, this, &TForm2::Label5Click);
     for (QLabel* l : {Label3, Label5, Label6, Label7, Label8}) {
         l->setMouseTracking(true);
         l->installEventFilter(this);
@@ -218,22 +235,23 @@ void TForm2::buildButtons() {
         int normal;
         int hover;
         const char* hint;
+        const char* spokenName; // for assistive tools; the picture says it to the eye
         void (TForm2::*click)();
     } buttons[] = {
         {&LMDMMButton4, "LMDMMButton4", 352, &m_app.pictures(), 18, 19, "Hledání v textu",
-         &TForm2::LMDMMButton4Click},
+         "Hledat v textu", &TForm2::LMDMMButton4Click},
         {&LMDMMButton3, "LMDMMButton3", 408, &m_app.pictures(), 16, 17, "Nastavení tisku",
-         &TForm2::LMDMMButton3Click},
-        {&LMDMMButton2, "LMDMMButton2", 464, &m_app.pictures(), 14, 15, "Tisk",
+         "Nastavení tisku", &TForm2::LMDMMButton3Click},
+        {&LMDMMButton2, "LMDMMButton2", 464, &m_app.pictures(), 14, 15, "Tisk", "Tisk",
          &TForm2::LMDMMButton2Click},
-        {&LMDMMButton1, "LMDMMButton1", 577, &m_app.pictures2(), 4, 2, "Zpět do menu",
+        {&LMDMMButton1, "LMDMMButton1", 577, &m_app.pictures2(), 4, 2, "Zpět do menu", "Zpět",
          &TForm2::LMDMMButton1Click},
         {&LMDMMButton5, "LMDMMButton5", 16, &m_app.pictures(), 20, 21, "O položku zpět",
-         &TForm2::LMDMMButton5Click},
+         "Předchozí položka", &TForm2::LMDMMButton5Click},
         {&LMDMMButton6, "LMDMMButton6", 72, &m_app.pictures(), 22, 23, "O položku dopředu",
-         &TForm2::LMDMMButton6Click},
+         "Další položka", &TForm2::LMDMMButton6Click},
         {&LMDMMButton7, "LMDMMButton7", 128, &m_app.pictures(), 35, 36, "Zobrazí náhodnou položku",
-         &TForm2::LMDMMButton7Click},
+         "Náhodná položka", &TForm2::LMDMMButton7Click},
     };
     for (const auto& b : buttons) {
         auto* button = new PictureButton(LMDBackPanel1);
@@ -241,6 +259,7 @@ void TForm2::buildButtons() {
         button->setFace(PictureButton::Face::Normal, &m_app.pictures(), b.normal);
         button->setFace(PictureButton::Face::Hover, b.hoverList, b.hover);
         button->setHint(QString::fromUtf8(b.hint));
+        button->setAccessibleName(QString::fromUtf8(b.spokenName));
         button->setGeometry(b.x, 400, 52, 50);
         connect(button, &PictureButton::clicked, this, b.click);
         connect(button, &PictureButton::mouseMoved, this, [this] { underlineInfoLinks(nullptr); });
@@ -523,7 +542,7 @@ void TForm2::LMDLImage2MouseDown(const QPoint& pos, Qt::MouseButton button) {
 void TForm2::underlineInfoLinks(QLabel* over) {
     for (QLabel* l : {Label3, Label5}) {
         QFont f = l->font();
-        f.setUnderline(l == over);
+        f.setUnderline(l == over || l->hasFocus());
         l->setFont(f);
     }
 }

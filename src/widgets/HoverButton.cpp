@@ -9,7 +9,7 @@ HoverButton::HoverButton(QWidget* parent) : QAbstractButton(parent) {
 
 void HoverButton::setHint(const QString& hint) {
     setToolTip(hint);
-    setAccessibleName(hint);
+    setAccessibleDescription(hint);
 }
 
 void HoverButton::setHovered(bool hovered) {

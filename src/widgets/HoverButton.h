@@ -4,7 +4,8 @@
 
 // What the program's picture and text buttons share: a hand cursor, a lit look while the
 // pointer is over them, focus by Tab only (so a click leaves the focus where it was), Space or
-// Enter to press them, and a hint that is both the tooltip and the accessible name.
+// Enter to press them, and a hint that is both the tooltip and the accessible description. A
+// text button's caption is its accessible name; a picture button needs one set.
 class HoverButton : public QAbstractButton {
     Q_OBJECT
 public:

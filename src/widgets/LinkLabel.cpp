@@ -41,7 +41,7 @@ void LinkLabel::setAlignment(Qt::Alignment alignment) {
 
 void LinkLabel::setHint(const QString& hint) {
     setToolTip(hint);
-    setAccessibleName(hint);
+    setAccessibleDescription(hint);
 }
 
 QSize LinkLabel::sizeHint() const {

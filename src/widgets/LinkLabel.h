@@ -23,7 +23,8 @@ public:
     QColor visitedColour() const { return m_visited; }
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return m_alignment; }
-    // The hint is shown as the tooltip and serves as the accessible name.
+    // The hint is shown as the tooltip and serves as the accessible description; the caption
+    // is the link's name.
     void setHint(const QString& hint);
 
     QSize sizeHint() const override;

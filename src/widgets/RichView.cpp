@@ -49,6 +49,7 @@ RichView::~RichView() = default;
 
 void RichView::clear() {
     m_hover = {};
+    m_keyboardLink = {};
     m_pressedLink.clear();
     m_document->clear();
     m_selection = QTextCursor(m_document.get());
@@ -62,6 +63,7 @@ void RichView::loadRtf(std::string_view rtf) {
     options.dpi = logicalDpiY();
     options.adoptFormat = [this](const QTextCharFormat& f) { return m_styles.adopt(f); };
     m_hover = {};
+    m_keyboardLink = {};
     m_pressedLink.clear();
     RtfReader(options).read(rtf, *m_document);
     m_document->setDocumentMargin(0);
@@ -295,6 +297,81 @@ QString RichView::linkAt(QPoint viewportPos) const {
     return linkRangeAt(viewportPos).target;
 }
 
+std::vector<RichView::LinkRange> RichView::links() const {
+    std::vector<LinkRange> all;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat format = f.charFormat();
+            if (!format.isAnchor() || format.anchorHref().isEmpty())
+                continue;
+            if (!all.empty() && all.back().end == f.position() &&
+                all.back().target == format.anchorHref())
+                all.back().end = f.position() + f.length();
+            else
+                all.push_back(
+                    {f.position(), f.position() + f.length(), format.anchorHref(), format});
+        }
+    }
+    return all;
+}
+
+bool RichView::keyboardLinkSelected() const {
+    return m_keyboardLink.start >= 0 && m_selection.selectionStart() == m_keyboardLink.start &&
+           m_selection.selectionEnd() == m_keyboardLink.end;
+}
+
+QString RichView::keyboardLink() const {
+    return keyboardLinkSelected() ? m_keyboardLink.target : QString();
+}
+
+bool RichView::stepKeyboardLink(bool forward) {
+    const std::vector<LinkRange> all = links();
+    const int from = keyboardLinkSelected() ? m_keyboardLink.start : -1;
+    const LinkRange* to = nullptr;
+    if (forward) {
+        for (const LinkRange& l : all) {
+            if (l.start > from) {
+                to = &l;
+                break;
+            }
+        }
+    } else {
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (from < 0 || it->start < from) {
+                to = &*it;
+                break;
+            }
+        }
+    }
+    if (!to) {
+        if (keyboardLinkSelected())
+            deselect();
+        m_keyboardLink = {};
+        return false;
+    }
+    m_keyboardLink = *to;
+    m_selection.setPosition(to->start);
+    m_selection.setPosition(to->end, QTextCursor::KeepAnchor);
+    ensureVisible(m_selection);
+    viewport()->update();
+    return true;
+}
+
+bool RichView::focusNextPrevChild(bool next) {
+    // Tab goes through the text's links before it leaves the view, as in a web page.
+    if (hasFocus() && stepKeyboardLink(next))
+        return true;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void RichView::focusOutEvent(QFocusEvent* event) {
+    // Leaving by Tab starts the links from the first one next time.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_keyboardLink = {};
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
 void RichView::setHover(const LinkRange& link) {
     if (link.start == m_hover.start && link.end == m_hover.end)
         return;
@@ -422,6 +499,15 @@ void RichView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
         event->accept();
+        return;
+    }
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (press && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && keyboardLinkSelected()) {
+        // A link chosen with Tab takes the key instead of the window.
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit linkClicked(m_keyboardLink.target);
         return;
     }
     if (!text.isEmpty())

@@ -75,6 +75,9 @@ public:
     bool scanUrls(const Hypertext::StyleEvent& event);
     // The link target at a point of the viewport, or an empty text.
     QString linkAt(QPoint viewportPos) const;
+    // The link chosen with Tab or Shift+Tab (selected, so it shows), or an empty text. Enter
+    // or Space opens it as a click would; Tab past the last link leaves the view.
+    QString keyboardLink() const;
 
 signals:
     // A link was clicked: its address (for a link found in the text, the text itself).
@@ -91,6 +94,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -108,6 +113,10 @@ private:
     QPointF toDocument(QPoint viewportPos) const;
     int positionAt(QPoint viewportPos) const;
     LinkRange linkRangeAt(QPoint viewportPos) const;
+    // Every link of the document, in reading order; neighbouring pieces of one link as one.
+    std::vector<LinkRange> links() const;
+    bool stepKeyboardLink(bool forward);
+    bool keyboardLinkSelected() const;
     void setHover(const LinkRange& link);
     bool applyEdits(const std::vector<Hypertext::Edit>& edits);
     void onDocumentSizeChanged(const QSizeF& size);
@@ -136,6 +145,7 @@ private:
     BackgroundStyle m_backgroundStyle = BackgroundStyle::Centered;
     QTextCursor m_selection;
     LinkRange m_hover;
+    LinkRange m_keyboardLink;
     QString m_pressedLink;
     QPoint m_pressPos;
     bool m_selecting = false;

@@ -272,7 +272,13 @@ TEST(BuiltInPictures, ApplicationIconsAreSquare) {
     const QImage window(QStringLiteral(":/icons/brindlemar.png"));
     EXPECT_FALSE(window.isNull());
     EXPECT_EQ(window.width(), window.height());
-    const QImage dist(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/dist/brindlemar.png"));
-    EXPECT_EQ(dist.size(), QSize(256, 256));
-    EXPECT_EQ(qAlpha(dist.pixel(0, 0)), 0);
+    // The desktop's icon theme takes each size from the folder named after it.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon(
+            QStringLiteral(BRINDLEMAR_SOURCE_DIR "/dist/icons/hicolor/%1x%1/apps/brindlemar.png")
+                .arg(size));
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_LT(qAlpha(icon.pixel(0, 0)), 16) << size; // round corners
+        EXPECT_GT(qAlpha(icon.pixel(size / 2, size / 2)), 200) << size;
+    }
 }

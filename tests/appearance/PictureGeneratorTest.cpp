@@ -121,10 +121,11 @@ TEST(GifWriter, AnimationLoopsForeverWithItsDelay) {
 TEST(PictureSet, CommittedFilesAreWhatTheGeneratorMakes) {
     // A change to the generator must be followed by running it: picturegen <repository root>.
     const std::vector<PictureSet::File> files = PictureSet::render();
-    // The two lists, the named pictures, the animation, two icons, each demo skin's list and the
-    // fire window's animations.
+    // The two lists, the named pictures, the animation, the window icon and the desktop's icon
+    // sizes, each demo skin's list and the fire window's animations.
     EXPECT_EQ(files.size(), std::size_t(PictureSet::list1Count + PictureSet::list2Count) +
-                                std::size_t(PictureSet::names().size()) + 3 +
+                                std::size_t(PictureSet::names().size()) + 2 +
+                                std::size(PictureSet::iconSizes) +
                                 std::size_t(Skins::names().size() * PictureSet::list1Count) +
                                 std::size_t(PictureSet::fireWindowAnimationCount));
     for (const PictureSet::File& file : files) {

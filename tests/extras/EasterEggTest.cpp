@@ -225,10 +225,13 @@ TEST(GhostWindow, FadesInToItsTranslucency) {
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return w.ghost()->windowOpacity() == TForm15::Blend / 255.0; }));
         saveScreenshot(w.ghost(), QStringLiteral("ghost-window"));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Right})
+            QTest::keyClick(w.ghost(), key);
+        EXPECT_TRUE(w.ghost()->isVisible()) << "keys other than Esc do nothing";
+        // Esc stands for the frame's close icon, so no one without a mouse is shut in.
         QTest::keyClick(w.ghost(), Qt::Key_Escape);
-        EXPECT_TRUE(w.ghost()->isVisible()) << "only a click closes the ghost";
     });
-    EXPECT_FALSE(closed);
+    EXPECT_TRUE(closed);
 }
 
 TEST(GhostWindow, AClickAnywhereClosesIt) {

@@ -165,6 +165,10 @@ QString list2Path(int number) {
     return QStringLiteral("pictures/list2-%1.png").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+QString iconPath(int size) {
+    return QStringLiteral("dist/icons/hicolor/%1x%1/apps/brindlemar.png").arg(size);
+}
+
 QString skinPicturePath(const QString& skin, int number) {
     return QStringLiteral("demo/skins/%1/%2.png").arg(skin).arg(number, 2, 10, QLatin1Char('0'));
 }
@@ -208,7 +212,8 @@ std::vector<File> render() {
     for (const auto& a : fireWindow)
         files.push_back({res + a.path, GifWriter::encode(a.frames, a.delay, Qt::black)});
     files.push_back({res + QStringLiteral("icons/brindlemar.png"), png(Titles::icon(128))});
-    files.push_back({QStringLiteral("dist/brindlemar.png"), png(Titles::icon(256))});
+    for (int size : iconSizes)
+        files.push_back({iconPath(size), png(Titles::icon(size))});
     for (const QString& skin : Skins::names()) {
         for (int i = 0; i < list1Count; ++i)
             files.push_back({skinPicturePath(skin, i), png(Skins::picture(skin, i))});

@@ -28,6 +28,9 @@ std::vector<File> render();
 QString list1Path(int number);
 QString list2Path(int number);
 QString namedPath(const QString& name);
+// The application icon the desktop shows, in the sizes of the icon theme it is installed into.
+inline constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+QString iconPath(int size);
 // A demo skin's picture, relative to the repository root: the build packs demo/skins/NAME.
 QString skinPicturePath(const QString& skin, int number);
 inline const QString animationPath = QStringLiteral("animation/orb.gif");

@@ -1,0 +1,198 @@
+#include "widgets/Accessibility.h"
+
+#include "widgets/Animation.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/LinkText.h"
+#include "widgets/PictureImage.h"
+#include "widgets/PicturePanel.h"
+#include "widgets/RichView.h"
+#include "widgets/ScrollingLines.h"
+#include "widgets/ScrollingText.h"
+#include "widgets/SegmentedProgress.h"
+#include "widgets/ShadowLabel.h"
+
+#include <QAccessibleWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <functional>
+
+namespace {
+
+// A widget that opens something when pressed: its caption is its name, its hint its
+// description, and "press" does what a click does.
+class LinkInterface : public QAccessibleWidget {
+public:
+    LinkInterface(QWidget* widget, std::function<QString()> caption, std::function<void()> press)
+        : QAccessibleWidget(widget, QAccessible::Link), m_caption(std::move(caption)),
+          m_press(std::move(press)) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return m_caption();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            m_press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    std::function<QString()> m_caption;
+    std::function<void()> m_press;
+};
+
+// A widget that draws a text of its own.
+class TextInterface : public QAccessibleWidget {
+public:
+    TextInterface(QWidget* widget, QAccessible::Role role, std::function<QString()> content)
+        : QAccessibleWidget(widget, role), m_content(std::move(content)) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return m_content();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    std::function<QString()> m_content;
+};
+
+class ProgressInterface : public QAccessibleWidget {
+public:
+    explicit ProgressInterface(SegmentedProgress* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar), m_bar(bar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QStringLiteral("%1 %").arg(m_bar->value());
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    SegmentedProgress* m_bar;
+};
+
+QString plainLines(const ScrollingLines* lines) {
+    QStringList plain;
+    for (const QString& line : lines->lines()) {
+        QString text;
+        for (const ScrollingLines::Run& run : ScrollingLines::runs(line))
+            text += run.text;
+        plain << text;
+    }
+    return plain.join(u'\n');
+}
+
+// The rich-text view: a read-only document whose text a screen reader can read, with the
+// view's selection.
+class DocumentInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit DocumentInterface(RichView* view)
+        : QAccessibleWidget(view, QAccessible::Document), m_view(view) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        return s;
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        const QTextCursor c = m_view->selection();
+        if (index == 0 && c.hasSelection()) {
+            *start = c.selectionStart();
+            *end = c.selectionEnd();
+        }
+    }
+    int selectionCount() const override { return m_view->selectionExists() ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return m_view->selection().position(); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return plainText().mid(start, end - start); }
+    int characterCount() const override { return int(plainText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+    using QAccessibleWidget::text;
+
+private:
+    // Offsets count as the document's positions do: one per character, one per paragraph end.
+    QString plainText() const {
+        const QTextDocument* doc = m_view->document();
+        return doc ? doc->toPlainText() : QString();
+    }
+
+    RichView* m_view;
+};
+
+QAccessibleInterface* describe(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == u"LinkLabel") {
+        auto* link = static_cast<LinkLabel*>(widget);
+        return new LinkInterface(
+            widget, [link] { return link->text(); }, [link] { link->open(); });
+    }
+    if (className == u"LinkText") {
+        auto* link = static_cast<LinkText*>(widget);
+        return new LinkInterface(
+            widget, [link] { return link->text(); }, [link] { link->activate(); });
+    }
+    if (className == u"ShadowLabel") {
+        auto* label = static_cast<ShadowLabel*>(widget);
+        return new TextInterface(widget, QAccessible::StaticText,
+                                 [label] { return label->text(); });
+    }
+    if (className == u"ScrollingText") {
+        auto* line = static_cast<ScrollingText*>(widget);
+        return new TextInterface(widget, QAccessible::StaticText, [line] { return line->text(); });
+    }
+    if (className == u"ScrollingLines") {
+        auto* lines = static_cast<ScrollingLines*>(widget);
+        return new TextInterface(widget, QAccessible::StaticText,
+                                 [lines] { return plainLines(lines); });
+    }
+    if (className == u"RichView")
+        return new DocumentInterface(static_cast<RichView*>(widget));
+    if (className == u"PictureImage")
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (className == u"Animation")
+        return new QAccessibleWidget(widget, QAccessible::Animation);
+    if (className == u"PicturePanel")
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (className == u"SegmentedProgress")
+        return new ProgressInterface(static_cast<SegmentedProgress*>(widget));
+    return nullptr;
+}
+
+} // namespace
+
+namespace Accessibility {
+
+void install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&describe);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace Accessibility
