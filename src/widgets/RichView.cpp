@@ -329,6 +329,15 @@ void RichView::deselect() {
     viewport()->update();
 }
 
+void RichView::select(int start, int end) {
+    const int last = qMax(0, m_document->characterCount() - 1);
+    m_selection = QTextCursor(m_document.get());
+    m_selection.setPosition(qBound(0, start, last));
+    m_selection.setPosition(qBound(0, end, last), QTextCursor::KeepAnchor);
+    ensureVisible(m_selection);
+    viewport()->update();
+}
+
 bool RichView::searchText(const QString& text, bool matchCase, bool wholeWord, bool down) {
     if (text.isEmpty())
         return false;
