@@ -15,7 +15,7 @@ void LibraryTextSearch::start(const LoadedLibrary& library) {
     // With the filter in force the full list is its copy; the search covers the whole library.
     const ItemIndex& list = library.filterCopy.isEmpty() ? library.index : library.filterCopy;
     m_build = std::make_unique<TextIndexBuild>(library.libraryText,
-                                               TextIndexBuilder::searchedCodes(list));
+                                               TextIndexBuilder::searchedCodes(list), m_hold);
 }
 
 void LibraryTextSearch::forget() {

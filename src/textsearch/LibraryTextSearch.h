@@ -7,6 +7,7 @@
 
 #include "textsearch/TextIndex.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     void start(const LoadedLibrary& library);
     void forget();
 
+    // For tests: while held, builds wait before they read.
+    void setHeld(bool held) { m_hold->store(held); }
+
     bool building() const;
     int permille() const;
     // The index when it is ready, else null (building, forgotten, or no memory for it).
@@ -30,6 +34,7 @@ public:
 private:
     void collectCancelled();
 
+    std::shared_ptr<std::atomic<bool>> m_hold = std::make_shared<std::atomic<bool>>(false);
     mutable std::unique_ptr<TextIndexBuild> m_build;
     mutable std::shared_ptr<const TextIndex> m_index;
     std::vector<std::unique_ptr<TextIndexBuild>> m_cancelled;

@@ -64,8 +64,9 @@ Snippet snippet(QStringView text, const std::vector<TextHit>& hits, qsizetype wi
     if (text.isEmpty())
         return out;
     const qsizetype first = hits.empty() ? 0 : std::min(hits.front().start, text.size());
-    // Some context before the hit, begun at a word's start when one is near.
-    qsizetype begin = std::max<qsizetype>(0, first - width / 3);
+    // Some context before the hit, begun at a word's start when one is near; more when the
+    // text ends soon after the hit.
+    qsizetype begin = std::max<qsizetype>(0, std::min(first - width / 3, text.size() - width));
     if (begin > 0) {
         for (qsizetype k = begin; k < first && k < begin + 12; ++k) {
             if (text[k].isSpace()) {

@@ -12,12 +12,14 @@ struct TextIndexBuild::Shared {
     std::shared_ptr<const TextIndex> index; // written before `done`, read after it
 };
 
-TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes)
+TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
+                               std::shared_ptr<const std::atomic<bool>> hold)
     : m_shared(std::make_shared<Shared>()) {
     m_thread = std::thread([shared = m_shared, body = body.independentCopy(),
-                            codes = std::move(codes)] {
+                            codes = std::move(codes), hold = std::move(hold)] {
         try {
-            auto index = TextIndexBuilder::build(body, codes, {&shared->cancel, &shared->permille});
+            auto index = TextIndexBuilder::build(body, codes,
+                                                 {&shared->cancel, &shared->permille, hold.get()});
             if (index)
                 shared->index = std::make_shared<const TextIndex>(std::move(*index));
         } catch (const std::exception&) {

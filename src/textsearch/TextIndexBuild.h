@@ -16,7 +16,9 @@ class LibraryText;
 
 class TextIndexBuild {
 public:
-    TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes);
+    // While `hold` is set, the build waits before it reads (tests look at a build under way).
+    TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
+                   std::shared_ptr<const std::atomic<bool>> hold = nullptr);
     ~TextIndexBuild();
     TextIndexBuild(const TextIndexBuild&) = delete;
     TextIndexBuild& operator=(const TextIndexBuild&) = delete;

@@ -5,7 +5,9 @@
 #include "textsearch/ItemPlainText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -44,6 +46,9 @@ std::optional<TextIndex> build(const LibraryText& body, const std::vector<ItemCo
     const auto cancelled = [&] {
         return control.cancel && control.cancel->load(std::memory_order_relaxed);
     };
+
+    while (control.hold && control.hold->load() && !cancelled())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 
     TextIndex index;
     ItemPlainText plain;

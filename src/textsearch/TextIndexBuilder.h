@@ -22,6 +22,7 @@ std::vector<ItemCode> searchedCodes(const ItemIndex& list);
 struct Control {
     const std::atomic<bool>* cancel = nullptr; // set from anywhere to stop the build
     std::atomic<int>* permille = nullptr;      // how much of the body has been read
+    const std::atomic<bool>* hold = nullptr;   // while set, the build waits before it reads
 };
 
 // The index, or nothing when the build was cancelled. A body cut short gives the texts read.
