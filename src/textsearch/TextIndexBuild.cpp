@@ -1,5 +1,6 @@
 #include "textsearch/TextIndexBuild.h"
 
+#include "app/Trace.h"
 #include "library/LibraryText.h"
 #include "textsearch/TextIndexBuilder.h"
 
@@ -17,6 +18,7 @@ TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> co
     : m_shared(std::make_shared<Shared>()) {
     m_thread = std::thread([shared = m_shared, body = body.independentCopy(),
                             codes = std::move(codes), hold = std::move(hold)] {
+        Trace::mark("text index: build");
         try {
             auto index = TextIndexBuilder::build(body, codes,
                                                  {&shared->cancel, &shared->permille, hold.get()});
@@ -25,6 +27,7 @@ TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> co
         } catch (const std::exception&) {
             // No memory for the index: the search stays without one, the program goes on.
         }
+        Trace::mark("text index:", shared->index ? "ready" : "none");
         shared->done.store(true, std::memory_order_release);
     });
 }
