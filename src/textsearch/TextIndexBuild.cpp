@@ -5,6 +5,14 @@
 #include "textsearch/TextIndexBuilder.h"
 
 #include <exception>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBuildNice = 10;
+
+} // namespace
 
 struct TextIndexBuild::Shared {
     std::atomic<bool> cancel{false};
@@ -18,6 +26,8 @@ TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> co
     : m_shared(std::make_shared<Shared>()) {
     m_thread = std::thread([shared = m_shared, body = body.independentCopy(),
                             codes = std::move(codes), hold = std::move(hold)] {
+        // When the machine is busy the interface thread comes first; the build can wait.
+        ::setpriority(PRIO_PROCESS, id_t(::gettid()), kBuildNice);
         Trace::mark("text index: build");
         try {
             auto index = TextIndexBuilder::build(body, codes,
