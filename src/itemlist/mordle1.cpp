@@ -541,7 +541,9 @@ void TForm1::OpenTextSearch() {
         return;
     selectIndex(search->chosenRow());
     ListBox1DblClick();
-    m_app.form2()->showTextHits(search->chosenQuery());
+    // A text that cannot be shown leaves the viewer hidden with the item it had.
+    if (m_app.form2()->isVisible())
+        m_app.form2()->showTextHits(search->chosenQuery());
 }
 
 void TForm1::LMDMMButton6Click() {

@@ -10,6 +10,7 @@
 #include "viewer/mordle2.h"
 #include "widgets/RichView.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using fixture::Library;
 
@@ -184,6 +186,33 @@ TEST(TextSearchWindow, DoubleClickOpensThatResultAndAJumpOnlyTextOpensItsEntry) 
     ASSERT_TRUE(w.viewer()->isVisible());
     EXPECT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Skok na skryté"));
     EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("jenskokem"));
+}
+
+// The library file cut short after the index was built: the item cannot be shown, and the
+// viewer keeps what it had, as for any text that is missing.
+TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
+    SearchWorld w;
+    w.open();
+    w.waitForIndex();
+    // The viewer shows Doom and goes back to the list, so it holds one of the words.
+    w.list()->selectIndex(2);
+    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Return);
+    ASSERT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Doom"));
+    w.viewer()->backToList();
+    const qsizetype cut = w.lib.bytes().indexOf(fixture::stored("[H001]"));
+    ASSERT_GT(cut, 0);
+    ASSERT_EQ(::truncate(QFile::encodeName(w.path(QStringLiteral("cheaty.vex"))).constData(), cut),
+              0);
+    w.openSearch([&](TForm24* s) {
+        type(s->queryEdit(), QStringLiteral("nesmrtelnost"));
+        ASSERT_EQ(s->results()->rowCount(), 2);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Down);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+    });
+    EXPECT_FALSE(w.viewer()->isVisible());
+    EXPECT_TRUE(w.list()->isVisible());
+    EXPECT_EQ(w.list()->status(), QStringLiteral("Chyba v pozici!"));
+    EXPECT_FALSE(w.viewer()->textView()->selectionExists()) << "no hit selected in what it had";
 }
 
 // Typed before the index is ready, a query waits with the progress shown and runs when the
