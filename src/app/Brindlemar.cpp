@@ -16,6 +16,7 @@
 #include "itemlist/Unit13.h"
 #include "itemlist/Unit19.h"
 #include "itemlist/Unit21.h"
+#include "itemlist/Unit24.h"
 #include "itemlist/mordle1.h"
 #include "library/Unit3.h"
 #include "update/Unit12.h"
@@ -78,6 +79,7 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
 Brindlemar::~Brindlemar() {
     qApp->removeEventFilter(this);
     // Windows go in reverse order of creation, so no window outlives one it refers to.
+    m_form24.reset();
     m_form22.reset();
     m_form5.reset();
     m_form21.reset();
@@ -143,6 +145,8 @@ void Brindlemar::createWindows() {
     Trace::mark("created", "TForm5");
     m_form22 = std::make_unique<TForm22>(*this);
     Trace::mark("created", "TForm22");
+    m_form24 = std::make_unique<TForm24>(*this);
+    Trace::mark("created", "TForm24");
 }
 
 void Brindlemar::start() {

@@ -12,6 +12,7 @@
 #include "appearance/SkinSettings.h"
 #include "library/Catalogue.h"
 #include "library/LibraryLoader.h"
+#include "textsearch/LibraryTextSearch.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,7 @@ class TForm20;
 class TForm21;
 class TForm22;
 class TForm23;
+class TForm24;
 
 class Brindlemar : public QObject {
     Q_OBJECT
@@ -66,6 +68,8 @@ public:
     LibraryCatalogue& catalogue() { return m_catalogue; }
     LibraryChoice& choice() { return m_choice; }
     LoadedLibrary& library() { return m_library; }
+    // Full-text search of the open library, with its index built in the background.
+    LibraryTextSearch& textSearch() { return m_textSearch; }
     const QString& windowTitle() const { return m_windowTitle; }
     const QString& programVersion() const { return m_programVersion; }
     void setTitles(const QString& windowTitle, const QString& programVersion);
@@ -119,6 +123,7 @@ public:
     TForm21* form21() const { return m_form21.get(); }
     TForm5* form5() const { return m_form5.get(); }
     TForm22* form22() const { return m_form22.get(); }
+    TForm24* form24() const { return m_form24.get(); }
 
 Q_SIGNALS:
     // The main window has closed and the settings are written: the run is over.
@@ -142,6 +147,7 @@ private:
     LibraryCatalogue m_catalogue;
     LibraryChoice m_choice;
     LoadedLibrary m_library;
+    LibraryTextSearch m_textSearch;
     QString m_windowTitle;
     QString m_programVersion;
     bool m_hintsShown = true;
@@ -170,4 +176,5 @@ private:
     std::unique_ptr<TForm21> m_form21;
     std::unique_ptr<TForm5> m_form5;
     std::unique_ptr<TForm22> m_form22;
+    std::unique_ptr<TForm24> m_form24; // full-text search, an addition to the twenty
 };

@@ -312,6 +312,7 @@ void TForm4::ListBox1DblClick() {
     Trace::mark("choice: loaded");
     m_app.form1()->show();
     Trace::mark("choice: list shown");
+    m_app.textSearch().start(m_app.library());
     hide();
 }
 

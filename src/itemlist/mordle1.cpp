@@ -13,6 +13,7 @@
 #include "itemlist/Unit13.h"
 #include "itemlist/Unit19.h"
 #include "itemlist/Unit21.h"
+#include "itemlist/Unit24.h"
 #include "library/Cp1250.h"
 #include "library/ItemSearch.h"
 #include "update/ApplyUpdate.h"
@@ -168,6 +169,8 @@ void TForm1::buildControls() {
 
     auto* Action1 = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(Action1, &QShortcut::activated, this, &TForm1::OpenFindDialog);
+    auto* textSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this);
+    connect(textSearch, &QShortcut::activated, this, &TForm1::OpenTextSearch);
     hookHoverHandlers();
 }
 
@@ -379,6 +382,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::leaveItemList() {
+    m_app.textSearch().forget();
     m_app.library().releaseLibraryText();
     m_app.form4()->show();
     m_app.form21()->resetStates();
@@ -544,6 +548,18 @@ void TForm1::LMDLImage3MouseDown(const QPoint& pos, Qt::MouseButton button) {
 void TForm1::OpenFindDialog() {
     m_app.form11()->exec();
     m_app.form11()->clearSearchText();
+}
+
+void TForm1::OpenTextSearch() {
+    TForm24* search = m_app.form24();
+    search->exec();
+    if (search->chosenRow() < 0)
+        return;
+    selectIndex(search->chosenRow());
+    ListBox1DblClick();
+    // A text that cannot be shown leaves the viewer hidden with the item it had.
+    if (m_app.form2()->isVisible())
+        m_app.form2()->showTextHits(search->chosenQuery());
 }
 
 void TForm1::LMDMMButton6Click() {

@@ -46,6 +46,8 @@ public:
 
     void leaveItemList();
     void OpenFindDialog();
+    // Ctrl+Shift+F: the full-text search window; an item chosen there opens at its first hit.
+    void OpenTextSearch();
     void LMDMMButton6Click();
     void Label11Click();
     void ListBox1DblClick();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -173,6 +174,123 @@ std::optional<std::string> LibraryText::record(std::string_view code) const {
     s.lastCode = code;
     s.lastRecord = at ? std::optional<std::string>(s.recordFrom(*at)) : std::nullopt;
     return s.lastRecord;
+}
+
+LibraryText LibraryText::independentCopy() const {
+    if (!m_storage)
+        return {};
+    const Storage& from = *m_storage;
+    auto s = std::make_shared<Storage>();
+    s->memory = from.memory;
+    s->begin = from.begin;
+    s->end = from.end;
+    if (from.fd >= 0) {
+        s->fd = ::fcntl(from.fd, F_DUPFD_CLOEXEC, 0);
+        if (s->fd < 0)
+            s->end = s->begin; // no descriptor left: an empty text rather than a shared one
+    }
+    return LibraryText(std::move(s));
+}
+
+std::uint64_t LibraryText::storedSize() const {
+    return m_storage ? m_storage->size() : 0;
+}
+
+namespace {
+
+constexpr std::size_t kMarkerTail = 5; // four code characters and "]" after a "["
+
+// The records of one walk: the open one and the wanted markers inside it.
+class RecordWalk {
+public:
+    RecordWalk(const LibraryText::WantsCode& wants, const LibraryText::TakeRecord& take)
+        : m_wants(wants), m_take(take) {}
+
+    // Goes through window[pos, limit); the caller keeps the rest for the next call, so a marker
+    // found before `limit` always has its tail in the window. False when `take` said stop.
+    bool consume(const std::string& window, std::size_t& pos, std::size_t limit) {
+        while (pos < limit) {
+            if (m_open.empty()) {
+                const std::size_t b = window.find('[', pos);
+                if (b == std::string::npos || b >= limit) {
+                    pos = limit;
+                    break;
+                }
+                pos = b + 1;
+                if (wanted(window, b)) {
+                    m_starts.emplace_back(0, window.substr(b + 1, 4));
+                    m_open.assign(1, '[');
+                }
+                continue;
+            }
+            const std::size_t fa = window.find(char(Marker::ItemEnd), pos);
+            const std::size_t stop = fa < limit ? fa : limit;
+            for (std::size_t b = window.find('[', pos); b < stop; b = window.find('[', b + 1)) {
+                if (wanted(window, b))
+                    m_starts.emplace_back(m_open.size() + (b - pos), window.substr(b + 1, 4));
+            }
+            m_open.append(window, pos, stop - pos);
+            pos = stop;
+            if (fa < limit) {
+                m_open.push_back(char(Marker::ItemEnd));
+                ++pos;
+                if (!finishRecord())
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // A record the body's end cut off ends there.
+    bool finishRecord() {
+        for (const auto& [offset, code] : m_starts) {
+            if (!m_take(code, std::string_view(m_open).substr(offset)))
+                return false;
+        }
+        m_starts.clear();
+        m_open.clear();
+        return true;
+    }
+
+private:
+    bool wanted(const std::string& window, std::size_t b) const {
+        return b + kMarkerTail < window.size() && window[b + kMarkerTail] == ']' &&
+               m_wants(std::string_view(window).substr(b + 1, 4));
+    }
+
+    const LibraryText::WantsCode& m_wants;
+    const LibraryText::TakeRecord& m_take;
+    std::string m_open; // the open record, from its first wanted marker; empty when none is
+    std::vector<std::pair<std::size_t, std::string>> m_starts; // its wanted markers
+};
+
+} // namespace
+
+bool LibraryText::walkRecords(const WantsCode& wants, const TakeRecord& take,
+                              const WalkProgress& progress) const {
+    if (isEmpty())
+        return true;
+    const Storage& s = *m_storage;
+    std::vector<unsigned char> block(kBlock);
+    std::string window;
+    RecordWalk walk(wants, take);
+    for (std::uint64_t at = 0;;) {
+        // Only read() is used here: it touches no shared block or cache.
+        const std::size_t got = s.read(at, block.data(), block.size());
+        at += got;
+        const bool last = got < block.size() || at >= s.size();
+        appendDecoded(window, block.data(), got);
+        const std::size_t limit =
+            last ? window.size() : window.size() - std::min(window.size(), kMarkerTail);
+        std::size_t pos = 0;
+        if (!walk.consume(window, pos, limit))
+            return false;
+        window.erase(0, pos);
+        if (progress && !progress(at, s.size()))
+            return false;
+        if (last)
+            return walk.finishRecord();
+    }
 }
 
 std::string LibraryText::decodedBody() const {

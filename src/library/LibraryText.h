@@ -11,6 +11,7 @@
 // cut short behind our back only makes its last records end early, never a fault.
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,22 @@ public:
 
     // The whole body decoded, for tools and tests.
     std::string decodedBody() const;
+
+    // A copy with storage of its own (the same bytes, or the same file through a descriptor of
+    // its own) and so its own block and record cache: for use on another thread.
+    LibraryText independentCopy() const;
+    std::uint64_t storedSize() const;
+
+    // One pass over the body from its start, for reading every item: `wants` is asked about the
+    // code of each "[" + four characters + "]" in order; each marker it wants begins a record
+    // that goes to `take`, decoded, from the "[" through the FA that ends it (or the end of the
+    // body). Saying yes to each code's first marker only gives every code the record that
+    // record() gives. False when `take` or `progress` (bytes read, of all) asked to stop.
+    using WantsCode = std::function<bool(std::string_view code)>;
+    using TakeRecord = std::function<bool(std::string_view code, std::string_view record)>;
+    using WalkProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+    bool walkRecords(const WantsCode& wants, const TakeRecord& take,
+                     const WalkProgress& progress = {}) const;
 
 private:
     struct Storage;

@@ -34,6 +34,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -180,6 +181,8 @@ void TForm2::buildControls() {
     connect(fd2, &FindTextDialog::findNext, this, &TForm2::fd2Find);
     auto* Action1 = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(Action1, &QShortcut::activated, this, &TForm2::LMDMMButton4Click);
+    auto* nextHit = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(nextHit, &QShortcut::activated, this, &TForm2::nextTextHit);
 }
 
 void TForm2::buildInfoBar() {
@@ -310,6 +313,7 @@ void TForm2::ShowSelectedItem() {
         list->selectIndex(0);
     const int i = list->selectedIndex();
     m_currentItemCode = std::string(index.code(i));
+    m_textHits.clear();
     if (QString::fromStdString(m_currentItemCode).compare(u"R006", Qt::CaseInsensitive) == 0) {
         m_app.form20()->exec();
         m_app.setHourglass(false);
@@ -405,6 +409,26 @@ void TForm2::HideInfoBar() {
         w->hide();
     for (QLabel* l : {Label4, Label6, Label7, Label8})
         setLabelText(l, QString());
+}
+
+void TForm2::showTextHits(const TextQuery& query) {
+    m_textHits = TextHits::inDocument(*RichView1->document(), query);
+    if (!m_textHits.empty()) {
+        const TextHit& first = m_textHits.front();
+        RichView1->select(int(first.start), int(first.start + first.length));
+    }
+}
+
+void TForm2::nextTextHit() {
+    if (m_textHits.empty())
+        return;
+    // The first hit after the one selected; after the last, the first again.
+    const int from = RichView1->selectionExists() ? RichView1->selection().selectionStart() : -1;
+    auto next = std::find_if(m_textHits.begin(), m_textHits.end(),
+                             [from](const TextHit& h) { return h.start > from; });
+    if (next == m_textHits.end())
+        next = m_textHits.begin();
+    RichView1->select(int(next->start), int(next->start + next->length));
 }
 
 bool TForm2::scanLinks(RichView* view) {

@@ -3,6 +3,8 @@
 // The item viewer: one item as formatted text with its title and information bar.
 
 #include "richtext/TextStyleSheet.h"
+#include "textsearch/TextHits.h"
+#include "textsearch/TextQuery.h"
 #include "viewer/ItemRenderer.h"
 
 #include <QTimer>
@@ -42,6 +44,10 @@ public:
     int RenderLibraryItem(const std::string& code);
     int RenderHelpText(const std::string& code);
     void HideInfoBar();
+    // After an item was opened from the full-text search: its hits of the query, the first one
+    // selected and scrolled into view; F3 goes on to the next.
+    void showTextHits(const TextQuery& query);
+    void nextTextHit();
     // While set, RenderHelpText fills the help window instead of this one.
     void setHelpTarget(int target) { helpTarget = target; }
 
@@ -116,4 +122,5 @@ private:
     SkinFrame* SeSkinForm1 = nullptr;
     std::unique_ptr<RichPrint> RVPrint1;
     std::optional<TextStyleSheet> m_stylesBeforePrinting;
+    std::vector<TextHit> m_textHits; // of the item shown, when it came from the text search
 };

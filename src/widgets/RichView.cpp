@@ -406,6 +406,23 @@ void RichView::deselect() {
     viewport()->update();
 }
 
+void RichView::select(int start, int end) {
+    const int last = qMax(0, m_document->characterCount() - 1);
+    m_selection = QTextCursor(m_document.get());
+    m_selection.setPosition(qBound(0, start, last));
+    m_selection.setPosition(qBound(0, end, last), QTextCursor::KeepAnchor);
+    // A selection out of sight comes into view a third of the way down, with the lines that
+    // lead to it above.
+    const QRectF r = rectOf(m_selection.selectionStart());
+    updateScrollBars();
+    QScrollBar* v = verticalScrollBar();
+    const int top = int(r.top()) + m_margins.top();
+    if (top < v->value() || qCeil(r.bottom()) + m_margins.top() > v->value() + viewport()->height())
+        v->setValue(top - viewport()->height() / 3);
+    ensureVisible(m_selection);
+    viewport()->update();
+}
+
 bool RichView::searchText(const QString& text, bool matchCase, bool wholeWord, bool down) {
     if (text.isEmpty())
         return false;

@@ -63,6 +63,8 @@ public:
     // Paragraphs and line breaks of the selection are separated by "\n".
     QString selectedText() const;
     void selectAll();
+    // Selects document positions [start, end) and scrolls them into view.
+    void select(int start, int end);
     void deselect();
     // Searches from the current selection on (or back) and selects the hit.
     bool searchText(const QString& text, bool matchCase, bool wholeWord, bool down);

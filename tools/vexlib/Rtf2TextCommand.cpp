@@ -1,32 +1,12 @@
 #include "Rtf2TextCommand.h"
 
-#include "appearance/FontSubstitutions.h"
+#include "GuiApplication.h"
 #include "library/FileBytes.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 
-#include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdio>
-#include <memory>
-
-namespace {
-
-// Fonts and text layout need a GUI application; vexlib makes one only for this command.
-std::unique_ptr<QGuiApplication> ensureGuiApplication() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vexlib";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    FontSubstitutions::install();
-    return app;
-}
-
-} // namespace
 
 int rtf2textCommand(int argc, char** argv) {
     if (argc != 1) {

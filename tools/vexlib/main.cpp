@@ -2,6 +2,7 @@
 
 #include "ApplyCommand.h"
 #include "DiffCommand.h"
+#include "GrepCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PackCommand.h"
@@ -20,9 +21,9 @@ using Command = int (*)(const Args&, std::ostream&, std::ostream&);
 const struct {
     const char* name;
     Command run;
-} kCommands[] = {{"info", infoCommand},  {"list", listCommand},     {"show", showCommand},
-                 {"pack", packCommand},  {"unpack", unpackCommand}, {"diff", diffCommand},
-                 {"apply", applyCommand}, {"skin", skinCommand}};
+} kCommands[] = {{"info", infoCommand},   {"list", listCommand},     {"show", showCommand},
+                 {"pack", packCommand},   {"unpack", unpackCommand}, {"diff", diffCommand},
+                 {"apply", applyCommand}, {"skin", skinCommand},     {"grep", grepCommand}};
 
 int usage() {
     std::cerr << "usage: vexlib info FILE\n"
@@ -31,6 +32,7 @@ int usage() {
                  "       vexlib pack SRC_DIR -o FILE\n"
                  "       vexlib unpack FILE -o DIR\n"
                  "       vexlib rtf2text FILE\n"
+                 "       vexlib grep FILE WORDS...\n"
                  "       vexlib diff OLD NEW -o FILE.upd [--target NAME]\n"
                  "       vexlib apply FILE.upd\n"
                  "       vexlib skin pack DIR -o FILE.vsk\n"

@@ -1,0 +1,119 @@
+#include "textsearch/TextHits.h"
+
+#include "textsearch/FoldedScan.h"
+#include "textsearch/TextFold.h"
+#include "textsearch/TextQuery.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace {
+
+void collect(std::string_view folded, const TextQuery& query, std::vector<TextHit>& out) {
+    const std::size_t from = out.size();
+    for (const std::string& word : query.words()) {
+        FoldedScan::forEachMatch(folded.data(), folded.size(), word, [&](std::size_t at) {
+            out.push_back({qsizetype(at), qsizetype(word.size())});
+        });
+    }
+    std::sort(out.begin() + qsizetype(from), out.end(), [](const TextHit& a, const TextHit& b) {
+        return a.start != b.start ? a.start < b.start : a.length > b.length;
+    });
+}
+
+} // namespace
+
+namespace TextHits {
+
+std::vector<TextHit> in(QStringView text, const TextQuery& query) {
+    std::vector<TextHit> hits;
+    collect(TextFold::foldText(text), query, hits);
+    return hits;
+}
+
+std::vector<TextHit> inDocument(const QTextDocument& document, const TextQuery& query) {
+    std::vector<TextHit> hits;
+    std::string folded;
+    std::vector<int> position; // document position of each folded character
+    std::vector<TextHit> local;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        folded.clear();
+        position.clear();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // A picture gives no text: the words on either side of it run together.
+            if (text[i] == QChar::ObjectReplacementCharacter)
+                continue;
+            folded.push_back(char(TextFold::textByte(text[i].unicode())));
+            position.push_back(block.position() + int(i));
+        }
+        local.clear();
+        collect(folded, query, local);
+        for (const TextHit& h : local) {
+            const int start = position[std::size_t(h.start)];
+            const int end = position[std::size_t(h.start + h.length - 1)] + 1;
+            hits.push_back({start, end - start});
+        }
+    }
+    return hits;
+}
+
+Snippet snippet(QStringView text, const std::vector<TextHit>& hits, qsizetype width) {
+    Snippet out;
+    if (text.isEmpty())
+        return out;
+    const qsizetype first = hits.empty() ? 0 : std::min(hits.front().start, text.size());
+    // Some context before the hit, begun at a word's start when one is near; more when the
+    // text ends soon after the hit.
+    qsizetype begin = std::max<qsizetype>(0, std::min(first - width / 3, text.size() - width));
+    if (begin > 0) {
+        for (qsizetype k = begin; k < first && k < begin + 12; ++k) {
+            if (text[k].isSpace()) {
+                begin = k + 1;
+                break;
+            }
+        }
+    }
+    const qsizetype end = std::min(text.size(), begin + width);
+    if (begin > 0)
+        out.text += u'…';
+    // Copy [begin, end) with white space run together, keeping where each character went.
+    std::vector<qsizetype> at(std::size_t(end - begin + 1), -1);
+    bool space = false;
+    for (qsizetype i = begin; i < end; ++i) {
+        const bool isSpace = text[i].isSpace();
+        if (isSpace && (space || out.text.size() == (begin > 0 ? 1 : 0))) {
+            at[std::size_t(i - begin)] = out.text.size();
+            continue;
+        }
+        at[std::size_t(i - begin)] = out.text.size();
+        out.text += isSpace ? QChar(u' ') : text[i];
+        space = isSpace;
+    }
+    at[std::size_t(end - begin)] = out.text.size();
+    // Marks of overlapping hits are joined into one.
+    for (const TextHit& h : hits) {
+        const qsizetype s = std::max(h.start, begin);
+        const qsizetype e = std::min(h.start + h.length, end);
+        if (s >= e)
+            continue;
+        const qsizetype from = at[std::size_t(s - begin)];
+        const qsizetype to = at[std::size_t(e - begin)];
+        if (!out.marks.empty() && from <= out.marks.back().start + out.marks.back().length) {
+            TextHit& last = out.marks.back();
+            last.length = std::max(last.length, to - last.start);
+        } else {
+            out.marks.push_back({from, to - from});
+        }
+    }
+    while (out.text.endsWith(u' '))
+        out.text.chop(1);
+    for (TextHit& m : out.marks)
+        m.length = std::max<qsizetype>(0, std::min(m.length, out.text.size() - m.start));
+    if (end < text.size())
+        out.text += u'…';
+    return out;
+}
+
+} // namespace TextHits

@@ -1,0 +1,279 @@
+#include "SearchFixture.h"
+#include "app/Unit4.h"
+#include "itemlist/TextSearchModel.h"
+#include "itemlist/Unit24.h"
+#include "itemlist/mordle1.h"
+#include "support/AppWorld.h"
+#include "support/ModalWatcher.h"
+#include "support/WindowScreenshot.h"
+#include "textsearch/TextFold.h"
+#include "viewer/mordle2.h"
+#include "widgets/RichView.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using fixture::Library;
+
+namespace {
+
+struct SearchWorld : AppWorld {
+    Library help = searchfixture::help();
+    Library lib = searchfixture::library();
+
+    void write(int category) {
+        help.writeTo(path(QStringLiteral("texty.vex")));
+        lib.writeTo(
+            path(QString::fromStdString(LibraryCatalogue::fileNames()[std::size_t(category)])));
+    }
+    // Opens the library of the category, as a double click in the main menu does.
+    Brindlemar& open(int category = 0) {
+        write(category);
+        start();
+        choose(category);
+        return *app;
+    }
+    void choose(int category) {
+        app->form4()->categoryList()->setCurrentRow(category);
+        app->form4()->ListBox1DblClick();
+    }
+    void waitForIndex() { QTRY_VERIFY_WITH_TIMEOUT(app->textSearch().index() != nullptr, 20000); }
+    TForm1* list() { return app->form1(); }
+    TForm2* viewer() { return app->form2(); }
+    TForm24* search() { return app->form24(); }
+
+    // Ctrl+Shift+F in the item list; `inside` runs while the search window is open.
+    void openSearch(std::function<void(TForm24*)> inside) {
+        whenModal([this, inside](QWidget* w) {
+            EXPECT_EQ(w, search());
+            inside(search());
+            // A step that failed to close the window must not leave the test waiting on it.
+            if (search()->isVisible()) {
+                ADD_FAILURE() << "the search window stayed open";
+                search()->reject();
+            }
+        });
+        list()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list()));
+        QTest::keyClick(list()->quickSearch(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+};
+
+// Czech letters go in one key event each (keyClicks asserts on them).
+void type(QWidget* w, const QString& text) {
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+QStringList resultNames(TForm24* s) {
+    QStringList out;
+    for (int i = 0; i < s->results()->rowCount(); ++i) {
+        const QModelIndex row = s->results()->index(i);
+        out << row.data().toString() + u' ' +
+                   QString::number(row.data(TextSearchModel::HitsRole).toInt());
+    }
+    return out;
+}
+
+TEST(TextSearchWindow, ResultsFillAsTheUserTypesAndEscCloses) {
+    SearchWorld w;
+    w.open();
+    w.waitForIndex();
+    QStringList names;
+    QString status, snippet, caption;
+    bool closedByEsc = false;
+    w.openSearch([&](TForm24* s) {
+        caption = s->windowTitle();
+        type(s->queryEdit(), QStringLiteral("ŽIVOT"));
+        names = resultNames(s);
+        status = s->status();
+        snippet = s->results()->index(1).data(TextSearchModel::SnippetRole).toString();
+        saveScreenshot(s, QStringLiteral("text-search"));
+        pressKeyOn(s, Qt::Key_Escape);
+        closedByEsc = !s->isVisible();
+    });
+    EXPECT_EQ(caption, QStringLiteral("Hledat v textech knihovny"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Top tip 1"), QStringLiteral("Doom 1"),
+                                  QStringLiteral("Hexen 1")}));
+    EXPECT_EQ(status, QStringLiteral("Nalezeno položek: 3"));
+    EXPECT_EQ(snippet, QStringLiteral("Zadej kód iddqd pro nesmrtelnost a idkfa pro zbraně. "
+                                      "Životy navíc."))
+        << "a short text whole";
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_FALSE(w.search()->isVisible());
+    EXPECT_TRUE(w.list()->isVisible()) << "Esc closes the search window only";
+}
+
+TEST(TextSearchWindow, SnippetMarksTheWordsFound) {
+    SearchWorld w;
+    w.open();
+    w.waitForIndex();
+    TextHits::Snippet snippet;
+    w.openSearch([&](TForm24* s) {
+        type(s->queryEdit(), QStringLiteral("cerveny klic"));
+        snippet = s->results()->snippet(0);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
+    });
+    QStringList marked;
+    for (const TextHit& m : snippet.marks)
+        marked << snippet.text.mid(m.start, m.length);
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("červený"), QStringLiteral("klíč")}))
+        << snippet.text.toStdString();
+}
+
+// A long item whose words stand far down: Enter opens it with the first hit selected and in
+// view; F3 goes to the next hit and, after the last, to the first again.
+TEST(TextSearchWindow, EnterOpensTheItemAtItsFirstHitAndF3GoesOn) {
+    SearchWorld w;
+    std::string body;
+    for (int i = 0; i < 120; ++i)
+        body += "Řádek " + std::to_string(i) + " bez hledaného slova.\\par ";
+    body += "Tady jsou ŽIVOTY.\\par ";
+    for (int i = 0; i < 40; ++i)
+        body += "Další řádek.\\par ";
+    body += "A ještě jednou životy na konci.\\par ";
+    w.lib.entry("Dlouhá", "L001").text("L001", searchfixture::plain(body).c_str());
+    w.open();
+    w.waitForIndex();
+    int found = 0;
+    w.openSearch([&](TForm24* s) {
+        type(s->queryEdit(), QStringLiteral("zivoty"));
+        found = s->results()->rowCount();
+        QTest::keyClick(s->queryEdit(), Qt::Key_End); // the cursor in the text, not the list
+        for (int i = 0; i < found; ++i)
+            QTest::keyClick(s->queryEdit(), Qt::Key_Down);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(found, 4);
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_FALSE(w.list()->isVisible());
+    EXPECT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Dlouhá"));
+    RichView* view = w.viewer()->textView();
+    EXPECT_EQ(view->selectedText(), QStringLiteral("ŽIVOTY"));
+    EXPECT_GT(view->verticalScrollPosition(), 0) << "scrolled to the hit";
+    saveScreenshot(w.viewer(), QStringLiteral("text-search-hit"));
+    const int firstStart = view->selection().selectionStart();
+    w.viewer()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.viewer()));
+
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(view->selectedText(), QStringLiteral("životy"));
+    EXPECT_GT(view->selection().selectionStart(), firstStart);
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(view->selectedText(), QStringLiteral("ŽIVOTY"));
+    EXPECT_EQ(view->selection().selectionStart(), firstStart) << "after the last, the first";
+}
+
+TEST(TextSearchWindow, DoubleClickOpensThatResultAndAJumpOnlyTextOpensItsEntry) {
+    SearchWorld w;
+    w.open();
+    w.waitForIndex();
+    w.openSearch([&](TForm24* s) {
+        type(s->queryEdit(), QStringLiteral("jenskokem"));
+        ASSERT_EQ(s->results()->rowCount(), 1);
+        QListView* results = s->resultList();
+        const QRect row = results->visualRect(s->results()->index(0));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, row.center());
+    });
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Skok na skryté"));
+    EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("jenskokem"));
+}
+
+// The library file cut short after the index was built: the item cannot be shown, and the
+// viewer keeps what it had, as for any text that is missing.
+TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
+    SearchWorld w;
+    w.open();
+    w.waitForIndex();
+    // The viewer shows Doom and goes back to the list, so it holds one of the words.
+    w.list()->selectIndex(2);
+    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Return);
+    ASSERT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Doom"));
+    w.viewer()->backToList();
+    const qsizetype cut = w.lib.bytes().indexOf(fixture::stored("[H001]"));
+    ASSERT_GT(cut, 0);
+    ASSERT_EQ(::truncate(QFile::encodeName(w.path(QStringLiteral("cheaty.vex"))).constData(), cut),
+              0);
+    w.openSearch([&](TForm24* s) {
+        type(s->queryEdit(), QStringLiteral("nesmrtelnost"));
+        ASSERT_EQ(s->results()->rowCount(), 2);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Down);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+    });
+    EXPECT_FALSE(w.viewer()->isVisible());
+    EXPECT_TRUE(w.list()->isVisible());
+    EXPECT_EQ(w.list()->status(), QStringLiteral("Chyba v pozici!"));
+    EXPECT_FALSE(w.viewer()->textView()->selectionExists()) << "no hit selected in what it had";
+}
+
+// Typed before the index is ready, a query waits with the progress shown and runs when the
+// build ends.
+TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
+    SearchWorld w;
+    w.write(0);
+    w.start();
+    w.app->textSearch().setHeld(true);
+    w.choose(0);
+    EXPECT_TRUE(w.app->textSearch().building());
+    QString waiting, done;
+    int whileWaiting = -1;
+    w.openSearch([&](TForm24* s) {
+        type(s->queryEdit(), QStringLiteral("iddqd"));
+        waiting = s->status();
+        whileWaiting = s->results()->rowCount();
+        saveScreenshot(s, QStringLiteral("text-search-waiting"));
+        w.app->textSearch().setHeld(false);
+        QTRY_COMPARE_WITH_TIMEOUT(s->results()->rowCount(), 2, 20000);
+        done = s->status();
+        QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(waiting, QStringLiteral("Připravuji… 0 %"));
+    EXPECT_EQ(whileWaiting, 0);
+    EXPECT_EQ(done, QStringLiteral("Nalezeno položek: 2"));
+}
+
+// Leaving the list forgets the index and cancels its build; the next library's index is the
+// one searched.
+TEST(TextSearchWindow, LoadingAnotherLibraryCancelsTheBuild) {
+    SearchWorld w;
+    w.write(0);
+    w.lib = Library();
+    w.lib.entry("Jiná hra", "X001").text("X001", searchfixture::plain("betaslovo").c_str());
+    w.write(1);
+    w.start();
+    w.app->textSearch().setHeld(true);
+    w.choose(0);
+    ASSERT_TRUE(w.app->textSearch().building());
+    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Escape);
+    ASSERT_TRUE(w.app->form4()->isVisible());
+    EXPECT_FALSE(w.app->textSearch().building()) << "leaving cancelled it";
+
+    w.choose(1);
+    w.app->textSearch().setHeld(false);
+    w.waitForIndex();
+    QStringList alfa, beta;
+    w.openSearch([&](TForm24* s) {
+        type(s->queryEdit(), QStringLiteral("zivoty"));
+        alfa = resultNames(s);
+        s->queryEdit()->clear();
+        type(s->queryEdit(), QStringLiteral("betaslovo"));
+        beta = resultNames(s);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(alfa.isEmpty());
+    EXPECT_EQ(beta, QStringList{QStringLiteral("Jiná hra 1")});
+
+    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Escape);
+    EXPECT_EQ(w.app->textSearch().index(), nullptr) << "leaving the library forgets the index";
+}
+
+} // namespace
