@@ -56,6 +56,8 @@ void TForm24::buildControls() {
     WindowSetup::setPixelFont(Edit1, "Arial", 13);
     Edit1->setToolTip(QStringLiteral("Najde položky, jejichž text obsahuje všechna slova; "
                                      "na velikosti písmen a diakritice nezáleží"));
+    Edit1->setAccessibleName(QStringLiteral("Hledaná slova"));
+    Edit1->setAccessibleDescription(Edit1->toolTip());
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm24::Edit1Change);
 
@@ -77,6 +79,9 @@ void TForm24::buildControls() {
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setFocusPolicy(Qt::NoFocus); // typing goes on in the query while moving in here
+    ListBox1->setAccessibleName(QStringLiteral("Nalezené položky"));
+    ListBox1->setAccessibleDescription(
+        QStringLiteral("Šipkami vyberte položku, Enter ji otevře na prvním nalezeném místě"));
     WindowSetup::setPixelFont(ListBox1, "Arial", 12);
     connect(ListBox1, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { openResult(index.row()); });

@@ -12,6 +12,7 @@
 #include "itemlist/Unit13.h"
 #include "itemlist/Unit19.h"
 #include "itemlist/Unit21.h"
+#include "itemlist/Unit24.h"
 #include "itemlist/mordle1.h"
 #include "library/Unit3.h"
 #include "support/AccessibleTree.h"
@@ -78,10 +79,10 @@ struct A11yWorld : AppWorld {
 };
 
 std::vector<std::pair<QString, QWidget*>> allWindows(Brindlemar& a) {
-    const QList<QWidget*> windows = {a.form4(),  a.form23(), a.form1(),  a.form3(),  a.form2(),
-                                     a.form6(),  a.form8(),  a.form9(),  a.form10(), a.form12(),
-                                     a.form11(), a.form14(), a.form15(), a.form16(), a.form18(),
-                                     a.form19(), a.form20(), a.form21(), a.form5(),  a.form22()};
+    const QList<QWidget*> windows = {
+        a.form4(),  a.form23(), a.form1(),  a.form3(),  a.form2(),  a.form6(),  a.form8(),
+        a.form9(),  a.form10(), a.form12(), a.form11(), a.form14(), a.form15(), a.form16(),
+        a.form18(), a.form19(), a.form20(), a.form21(), a.form5(),  a.form22(), a.form24()};
     std::vector<std::pair<QString, QWidget*>> out;
     for (QWidget* w : windows)
         out.emplace_back(w->objectName(), w);
@@ -98,7 +99,7 @@ TEST(Accessibility, EveryWindowNamesEveryControlAUserCanReach) {
     Brindlemar& a = w.open();
     w.showItem("Doom");
     const auto windows = allWindows(a);
-    ASSERT_EQ(windows.size(), 20u);
+    ASSERT_EQ(windows.size(), 21u) << "the twenty windows and the text search";
     int interactive = 0;
     for (const auto& [windowName, window] : windows) {
         SCOPED_TRACE(windowName.toStdString());
@@ -300,6 +301,7 @@ TEST(Accessibility, TabVisitsEveryDialogAndEscClosesIt) {
         {a.form5(),
          {"FileListBox1", "ListBox1", "LMDCheckBox1", "LMDSpeedButton2", "LMDSpeedButton1"}},
         {a.form20(), questionnaire},
+        {a.form24(), {"Edit1", "LMDSpeedButton1", "LMDSpeedButton2"}},
         {a.form6(), {"link", "Button1"}},
         {a.form18(), {"link", "Button1"}},
         {a.form10(), {}},
