@@ -14,8 +14,7 @@ void LibraryTextSearch::start(const LoadedLibrary& library) {
     forget();
     // With the filter in force the full list is its copy; the search covers the whole library.
     const ItemIndex& list = library.filterCopy.isEmpty() ? library.index : library.filterCopy;
-    m_build = std::make_unique<TextIndexBuild>(library.libraryText,
-                                               TextIndexBuilder::searchedCodes(list), m_hold);
+    m_build = std::make_unique<TextIndexBuild>(library.libraryText, list, m_hold);
 }
 
 void LibraryTextSearch::forget() {

@@ -1,6 +1,7 @@
 #include "textsearch/TextIndexBuild.h"
 
 #include "app/Trace.h"
+#include "library/ItemIndex.h"
 #include "library/LibraryText.h"
 #include "textsearch/TextIndexBuilder.h"
 
@@ -23,13 +24,26 @@ struct TextIndexBuild::Shared {
 
 TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
                                std::shared_ptr<const std::atomic<bool>> hold)
+    : TextIndexBuild(
+          body, [codes = std::move(codes)]() mutable { return std::move(codes); },
+          std::move(hold)) {}
+
+TextIndexBuild::TextIndexBuild(const LibraryText& body, const ItemIndex& list,
+                               std::shared_ptr<const std::atomic<bool>> hold)
+    : TextIndexBuild(
+          body, [list] { return TextIndexBuilder::searchedCodes(list); }, std::move(hold)) {}
+
+TextIndexBuild::TextIndexBuild(const LibraryText& body,
+                               std::function<std::vector<ItemCode>()> codesOf,
+                               std::shared_ptr<const std::atomic<bool>> hold)
     : m_shared(std::make_shared<Shared>()) {
     m_thread = std::thread([shared = m_shared, body = body.independentCopy(),
-                            codes = std::move(codes), hold = std::move(hold)] {
+                            codesOf = std::move(codesOf), hold = std::move(hold)] {
         // When the machine is busy the interface thread comes first; the build can wait.
         ::setpriority(PRIO_PROCESS, id_t(::gettid()), kBuildNice);
         Trace::mark("text index: build");
         try {
+            const std::vector<ItemCode> codes = codesOf();
             auto index = TextIndexBuilder::build(body, codes,
                                                  {&shared->cancel, &shared->permille, hold.get()});
             if (index)

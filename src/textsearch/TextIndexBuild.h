@@ -8,16 +8,22 @@
 #include "textsearch/TextIndex.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
+class ItemIndex;
 class LibraryText;
 
 class TextIndexBuild {
 public:
     // While `hold` is set, the build waits before it reads (tests look at a build under way).
     TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
+                   std::shared_ptr<const std::atomic<bool>> hold = nullptr);
+    // The codes searched are those of `list`, picked on the build's thread: the interface is
+    // painting the list just then.
+    TextIndexBuild(const LibraryText& body, const ItemIndex& list,
                    std::shared_ptr<const std::atomic<bool>> hold = nullptr);
     ~TextIndexBuild();
     TextIndexBuild(const TextIndexBuild&) = delete;
@@ -31,6 +37,9 @@ public:
     std::shared_ptr<const TextIndex> index() const;
 
 private:
+    TextIndexBuild(const LibraryText& body, std::function<std::vector<ItemCode>()> codesOf,
+                   std::shared_ptr<const std::atomic<bool>> hold);
+
     struct Shared;
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
