@@ -26,6 +26,7 @@
 #include "viewer/Unit16.h"
 #include "viewer/mordle2.h"
 #include "widgets/Accessibility.h"
+#include "widgets/DarkScrollBarStyle.h"
 #include "widgets/PicturePanel.h"
 
 #include <QApplication>
@@ -37,23 +38,6 @@
 #include <QToolTip>
 
 const QString Brindlemar::applicationTitle = QStringLiteral("Vantrel's Brindlemar");
-
-namespace {
-
-// Light system scroll bars would glare on the program's black lists and texts.
-QString darkScrollBars() {
-    return QStringLiteral(
-        "QScrollBar:vertical { background: #101018; width: 12px; margin: 0; }"
-        "QScrollBar:horizontal { background: #101018; height: 12px; margin: 0; }"
-        "QScrollBar::handle { background: #4a5670; border: 1px solid #6d7c9c; border-radius: 3px; }"
-        "QScrollBar::handle:hover { background: #5d6c8c; }"
-        "QScrollBar::handle:vertical { min-height: 20px; }"
-        "QScrollBar::handle:horizontal { min-width: 20px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
-}
-
-} // namespace
 
 Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
                        std::unique_ptr<DisplayBackend> display)
@@ -70,7 +54,8 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     tips.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tips);
     qApp->installEventFilter(this);
-    qApp->setStyleSheet(darkScrollBars());
+    // Light system scroll bars would glare on the program's black lists and texts.
+    QApplication::setStyle(new DarkScrollBarStyle);
     Accessibility::install();
     createWindows();
     QGuiApplication::restoreOverrideCursor();

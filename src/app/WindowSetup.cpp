@@ -42,11 +42,30 @@ void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold)
     widget->setFont(f);
 }
 
+namespace {
+
+// A sheet's colours reach the scroll bars inside the edit too, where they would bring back
+// light system scroll bars; these rules keep them as the program's style draws them elsewhere.
+QString darkScrollBarRules() {
+    return QStringLiteral(
+        "QScrollBar:vertical { background: #101018; width: 12px; margin: 0; border: none; }"
+        "QScrollBar:horizontal { background: #101018; height: 12px; margin: 0; border: none; }"
+        "QScrollBar::handle { background: #4a5670; border: 1px solid #6d7c9c; border-radius: 3px; }"
+        "QScrollBar::handle:hover { background: #5d6c8c; }"
+        "QScrollBar::handle:vertical { min-height: 20px; }"
+        "QScrollBar::handle:horizontal { min-width: 20px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+}
+
+} // namespace
+
 void colourEdit(QWidget* edit, const QColor& background, const QColor& text, bool border) {
-    edit->setStyleSheet(QStringLiteral("background: %1; color: %2; %3")
+    edit->setStyleSheet(QStringLiteral("* { background: %1; color: %2; %3 }")
                             .arg(background.name(), text.name(),
                                  border ? QStringLiteral("border: 1px solid #606878;")
-                                        : QStringLiteral("border: none;")));
+                                        : QStringLiteral("border: none;")) +
+                        darkScrollBarRules());
 }
 
 void colourLabel(QWidget* label, const QColor& colour) {
