@@ -17,6 +17,7 @@
 #include "widgets/Animation.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/LinkLabel.h"
+#include "widgets/PaintWatch.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/SkinFrame.h"
@@ -312,7 +313,11 @@ void TForm4::ListBox1DblClick() {
     Trace::mark("choice: loaded");
     m_app.form1()->show();
     Trace::mark("choice: list shown");
-    m_app.textSearch().start(m_app.library());
+    // The text index is built once the list is on the screen: its thread would otherwise take
+    // memory and a core from the list's first paint.
+    m_app.textSearch().start(m_app.library(), TextIndexBuild::Start::OnGo);
+    PaintWatch::afterNextPaint(m_app.form1()->itemList()->viewport(),
+                               [&search = m_app.textSearch()] { search.go(); });
     hide();
 }
 

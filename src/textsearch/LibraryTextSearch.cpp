@@ -10,11 +10,16 @@ LibraryTextSearch::LibraryTextSearch() = default;
 
 LibraryTextSearch::~LibraryTextSearch() = default;
 
-void LibraryTextSearch::start(const LoadedLibrary& library) {
+void LibraryTextSearch::go() {
+    if (m_build)
+        m_build->go();
+}
+
+void LibraryTextSearch::start(const LoadedLibrary& library, TextIndexBuild::Start start) {
     forget();
     // With the filter in force the full list is its copy; the search covers the whole library.
     const ItemIndex& list = library.filterCopy.isEmpty() ? library.index : library.filterCopy;
-    m_build = std::make_unique<TextIndexBuild>(library.libraryText, list, m_hold);
+    m_build = std::make_unique<TextIndexBuild>(library.libraryText, list, m_hold, start);
 }
 
 void LibraryTextSearch::forget() {

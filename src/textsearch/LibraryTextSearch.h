@@ -6,21 +6,24 @@
 // cancelled builds are collected later, at the latest when this object goes.
 
 #include "textsearch/TextIndex.h"
+#include "textsearch/TextIndexBuild.h"
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
 class LoadedLibrary;
-class TextIndexBuild;
 
 class LibraryTextSearch {
 public:
     LibraryTextSearch();
     ~LibraryTextSearch();
 
-    // Starts building the index of the library's list and body.
-    void start(const LoadedLibrary& library);
+    // Starts building the index of the library's list and body; with Start::OnGo the build
+    // waits for go() (the item list on screen) before it reads.
+    void start(const LoadedLibrary& library,
+               TextIndexBuild::Start start = TextIndexBuild::Start::AtOnce);
+    void go();
     void forget();
 
     // For tests: while held, builds wait before they read.

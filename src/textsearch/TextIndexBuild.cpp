@@ -18,6 +18,7 @@ constexpr int kBuildNice = 10;
 struct TextIndexBuild::Shared {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    std::atomic<bool> waiting{false};
     std::atomic<int> permille{0};
     std::shared_ptr<const TextIndex> index; // written before `done`, read after it
 };
@@ -25,22 +26,28 @@ struct TextIndexBuild::Shared {
 TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
                                std::shared_ptr<const std::atomic<bool>> hold)
     : TextIndexBuild(
-          body, [codes = std::move(codes)]() mutable { return std::move(codes); },
-          std::move(hold)) {}
+          body, [codes = std::move(codes)]() mutable { return std::move(codes); }, std::move(hold),
+          Start::AtOnce) {}
 
 TextIndexBuild::TextIndexBuild(const LibraryText& body, const ItemIndex& list,
-                               std::shared_ptr<const std::atomic<bool>> hold)
+                               std::shared_ptr<const std::atomic<bool>> hold, Start start)
     : TextIndexBuild(
-          body, [list] { return TextIndexBuilder::searchedCodes(list); }, std::move(hold)) {}
+          body, [list] { return TextIndexBuilder::searchedCodes(list); }, std::move(hold), start) {}
 
 TextIndexBuild::TextIndexBuild(const LibraryText& body,
                                std::function<std::vector<ItemCode>()> codesOf,
-                               std::shared_ptr<const std::atomic<bool>> hold)
+                               std::shared_ptr<const std::atomic<bool>> hold, Start start)
     : m_shared(std::make_shared<Shared>()) {
+    m_shared->waiting.store(start == Start::OnGo);
     m_thread = std::thread([shared = m_shared, body = body.independentCopy(),
                             codesOf = std::move(codesOf), hold = std::move(hold)] {
         // When the machine is busy the interface thread comes first; the build can wait.
         ::setpriority(PRIO_PROCESS, id_t(::gettid()), kBuildNice);
+        // The list's first paint comes first; a paint that never comes holds the build a
+        // second at most.
+        for (int waited = 0; shared->waiting.load() && !shared->cancel.load() && waited < 1000;
+             waited += 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Trace::mark("text index: build");
         try {
             const std::vector<ItemCode> codes = codesOf();
@@ -60,6 +67,10 @@ TextIndexBuild::~TextIndexBuild() {
     cancel();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void TextIndexBuild::go() {
+    m_shared->waiting.store(false);
 }
 
 void TextIndexBuild::cancel() {

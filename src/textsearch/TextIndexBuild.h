@@ -23,13 +23,17 @@ public:
                    std::shared_ptr<const std::atomic<bool>> hold = nullptr);
     // The codes searched are those of `list`, picked on the build's thread: the interface is
     // painting the list just then.
+    enum class Start { AtOnce, OnGo };
     TextIndexBuild(const LibraryText& body, const ItemIndex& list,
-                   std::shared_ptr<const std::atomic<bool>> hold = nullptr);
+                   std::shared_ptr<const std::atomic<bool>> hold = nullptr,
+                   Start start = Start::AtOnce);
     ~TextIndexBuild();
     TextIndexBuild(const TextIndexBuild&) = delete;
     TextIndexBuild& operator=(const TextIndexBuild&) = delete;
 
     void cancel();
+    // A build made with Start::OnGo reads nothing until go(), or until a second has passed.
+    void go();
     // The thread has ended: the index is ready, or the build was cancelled.
     bool finished() const;
     int permille() const;
@@ -38,7 +42,7 @@ public:
 
 private:
     TextIndexBuild(const LibraryText& body, std::function<std::vector<ItemCode>()> codesOf,
-                   std::shared_ptr<const std::atomic<bool>> hold);
+                   std::shared_ptr<const std::atomic<bool>> hold, Start start);
 
     struct Shared;
     std::shared_ptr<Shared> m_shared;
