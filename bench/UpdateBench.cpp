@@ -13,6 +13,7 @@
 // above the process's memory at start. Files are written a block at a time, so generating them does
 // not raise the peak either.
 
+#include "BigLibrary.h"
 #include "library/TextSubstitution.h"
 #include "update/DirectoryFiles.h"
 #include "update/UpdateApplier.h"
@@ -54,16 +55,6 @@ void resetPeak() {
 
 const long g_startKb = statusKb("VmRSS");
 
-std::string codeFor(int i) {
-    const char* alphabet = "ABCDEFGHIJKLMNOPQSTUVWXYZ0123456789";
-    std::string code(4, 'A');
-    for (int k = 3; k >= 0; --k) {
-        code[std::size_t(k)] = alphabet[i % 35];
-        i /= 35;
-    }
-    return code;
-}
-
 // Writes stored bytes through a 1 MiB buffer.
 class StoredWriter {
 public:
@@ -102,7 +93,7 @@ void index(StoredWriter& w, char flag) {
         w.text("Game number " + std::to_string(i) + " - the adventure");
         w.raw(0x1C);
         w.raw(0);
-        w.text(codeFor(i));
+        w.text(BigLibrary::codeFor(i));
         w.raw(0);
         w.text(std::string(1, flag));
         w.raw(std::string_view("\0\0\0", 3));
@@ -113,7 +104,7 @@ void index(StoredWriter& w, char flag) {
 
 void texts(StoredWriter& w, int count, const std::string& content) {
     for (int i = 0; i < count; ++i) {
-        w.text("[" + codeFor(i) + "]" + content);
+        w.text("[" + BigLibrary::codeFor(i) + "]" + content);
         w.raw(0xFA);
     }
 }

@@ -1,6 +1,5 @@
 #include "library/LibraryText.h"
 
-#include "library/TextSubstitution.h"
 #include "support/LibraryFixture.h"
 
 #include <QFile>
@@ -12,14 +11,6 @@
 using fixture::cp;
 
 namespace {
-
-// Stored bytes of a decoded text, each byte through the encoder.
-QByteArray store(std::string_view decoded) {
-    QByteArray out;
-    for (char c : decoded)
-        out.append(char(*TextSubstitution::encode(static_cast<unsigned char>(c))));
-    return out;
-}
 
 // The same stored body held both ways: in memory, and in an open file behind a header.
 struct Bodies {
@@ -44,7 +35,7 @@ struct Bodies {
 TEST(LibraryText, FindsTheFirstRecordOfACodeInItsStoredForm) {
     const std::string body = " [A001]" + cp("první") + "\xFA[B002]{\\rtf1 b}\xFA\xFF[A001]" +
                              cp("starší") + "\xFA[C003]bez konce";
-    Bodies b(store(body));
+    Bodies b(fixture::storedBytes(body));
     const struct {
         const char* code;
         std::optional<std::string> record;
@@ -70,7 +61,7 @@ TEST(LibraryText, RecordsAcrossTheBlocksOfTheFile) {
     for (std::size_t split : {1, 3, 5}) {
         std::string body = " [A001]" + std::string(block - 7 - split, 'x') + '\xFA';
         body += "[Z999]" + std::string(block + 100, 'y') + '\xFA' + "[Q000]q\xFA";
-        Bodies b(store(body));
+        Bodies b(fixture::storedBytes(body));
         const std::string z = "[Z999]" + std::string(block + 100, 'y') + '\xFA';
         EXPECT_EQ(b.file.record("Z999"), z) << split;
         EXPECT_EQ(b.memory.record("Z999"), z) << split;
@@ -80,7 +71,7 @@ TEST(LibraryText, RecordsAcrossTheBlocksOfTheFile) {
 
 TEST(LibraryText, EitherStoredFormOfTheOneSharedCharacterMatches) {
     // 0x01 has two stored bytes, 0x00 and 0xBF; a record written with either is found.
-    QByteArray stored = store("[X") + '\xBF' + store("1Y]a\xFA");
+    QByteArray stored = fixture::storedBytes("[X") + '\xBF' + fixture::storedBytes("1Y]a\xFA");
     Bodies b(stored);
     const std::string code = std::string("X") + '\x01' + "1Y";
     EXPECT_EQ(b.memory.record(code), "[" + code + "]a\xFA");
@@ -90,14 +81,14 @@ TEST(LibraryText, EitherStoredFormOfTheOneSharedCharacterMatches) {
 TEST(LibraryText, AFileChangedBehindItsBackNeverFaults) {
     const std::string body = " [A001]alfa\xFA[B002]beta\xFA";
     {
-        Bodies b(store(body));
+        Bodies b(fixture::storedBytes(body));
         // Replaced by a new file, as an update does: the loaded library reads as it was.
         QFile::remove(b.path());
         fixture::Library::writeFile(b.path(), "VEX-DATA\x03 something else");
         EXPECT_EQ(b.file.record("B002"), std::string("[B002]beta\xFA"));
     }
     {
-        Bodies b(store(body));
+        Bodies b(fixture::storedBytes(body));
         // Cut short in place: records past the cut end early or are gone.
         ASSERT_TRUE(QFile::resize(b.path(), 5 + 10));
         EXPECT_EQ(b.file.record("A001"), std::string("[A001]alf"));

@@ -24,12 +24,17 @@ inline std::string cp(const char* utf8) {
     return *bytes;
 }
 
-// Stored (substituted) bytes of a UTF-8 text.
-inline QByteArray stored(const char* utf8) {
+// Stored (substituted) bytes of a decoded (code page 1250) text.
+inline QByteArray storedBytes(std::string_view decoded) {
     QByteArray out;
-    for (char c : cp(utf8))
+    for (char c : decoded)
         out.append(char(*TextSubstitution::encode(static_cast<unsigned char>(c))));
     return out;
+}
+
+// Stored (substituted) bytes of a UTF-8 text.
+inline QByteArray stored(const char* utf8) {
+    return storedBytes(cp(utf8));
 }
 
 struct Library {

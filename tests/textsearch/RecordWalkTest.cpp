@@ -1,5 +1,5 @@
 #include "library/LibraryText.h"
-#include "library/TextSubstitution.h"
+#include "support/LibraryFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t(1) << 20; // the walk's block size
 
-QByteArray store(std::string_view decoded) {
-    QByteArray out;
-    for (char c : decoded)
-        out.append(char(*TextSubstitution::encode(static_cast<unsigned char>(c))));
-    return out;
-}
-
 // A decoded body held in memory and in an open file behind a header.
 struct Body {
     QTemporaryDir dir;
@@ -28,7 +21,7 @@ struct Body {
     QByteArray head = QByteArray("HEAD\xFE", 5);
 
     explicit Body(std::string_view decoded) {
-        const QByteArray stored = store(decoded);
+        const QByteArray stored = fixture::storedBytes(decoded);
         memory = LibraryText::inMemory(head + stored, std::size_t(head.size()));
         path = dir.filePath(QStringLiteral("body.vex"));
         QFile f(path);
