@@ -17,6 +17,9 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The colour an item's name is drawn in for its flag; `plain` for an item without one.
+    static QColor nameColour(QChar flag, const ColourScheme& scheme, const QColor& plain);
+
 private:
     const ColourScheme& m_scheme;
 };

@@ -1,6 +1,7 @@
 #include "itemlist/TextSearchDelegate.h"
 
 #include "appearance/ColourScheme.h"
+#include "itemlist/ItemDelegate.h"
 #include "itemlist/TextSearchModel.h"
 
 #include <QPainter>
@@ -10,23 +11,6 @@ TextSearchDelegate::TextSearchDelegate(const ColourScheme& scheme, QObject* pare
 
 QSize TextSearchDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), RowHeight};
-}
-
-QColor TextSearchDelegate::nameColour(QChar flag, bool selected,
-                                      const QStyleOptionViewItem& option) const {
-    switch (flag.toUpper().unicode()) {
-    case u'*':
-        return m_scheme.colour(ColourScheme::F1polo2);
-    case u'+':
-        return m_scheme.colour(ColourScheme::F1polo3);
-    case u'!':
-        return m_scheme.colour(ColourScheme::F1polo4);
-    case u'T':
-        return m_scheme.colour(ColourScheme::F1polo5);
-    default:
-        return selected ? option.palette.highlightedText().color()
-                        : m_scheme.colour(ColourScheme::F1polo1);
-    }
 }
 
 void TextSearchDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
@@ -46,7 +30,9 @@ void TextSearchDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QString hits = QStringLiteral("%1×").arg(index.data(TextSearchModel::HitsRole).toInt());
     const int hitsWidth = fm.horizontalAdvance(hits);
     const QRect nameLine(r.left() + 3, r.top() + 2, r.width() - 6, fm.height());
-    p->setPen(nameColour(flag, selected, option));
+    p->setPen(ItemDelegate::nameColour(flag, m_scheme,
+                                       selected ? option.palette.highlightedText().color()
+                                                : m_scheme.colour(ColourScheme::F1polo1)));
     p->drawText(nameLine.adjusted(0, 0, -hitsWidth - 8, 0), Qt::AlignLeft | Qt::AlignVCenter,
                 fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                               nameLine.width() - hitsWidth - 8));

@@ -19,7 +19,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    QColor nameColour(QChar flag, bool selected, const QStyleOptionViewItem& option) const;
     void paintSnippet(QPainter* p, const QRect& line, const QModelIndex& index) const;
 
     const ColourScheme& m_scheme;
