@@ -165,6 +165,12 @@ void Brindlemar::setHintsShown(bool shown) {
 bool Brindlemar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && !m_hintsShown)
         return true;
+    // Every new widget asks to be polished at the next turn of the event loop. Those of windows
+    // not on screen are polished when their window is first shown instead, so that start-up
+    // does not style and measure windows the user may never open.
+    if (event->type() == QEvent::PolishRequest && watched->isWidgetType() &&
+        !static_cast<QWidget*>(watched)->window()->isVisible())
+        return true;
     return QObject::eventFilter(watched, event);
 }
 

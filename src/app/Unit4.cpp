@@ -113,9 +113,8 @@ void TForm4::buildControls() {
         auto* label = new QLabel(news, LMDBackPanel1);
         label->setObjectName(QString::fromLatin1(c.name));
         WindowSetup::setPixelFont(label, "Arial", 11);
-        label->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(c.colour.name()));
-        label->adjustSize();
+        WindowSetup::colourLabel(label, c.colour);
+        WindowSetup::sizeToText(label);
         label->move(c.at + o);
         *c.label = label;
     }

@@ -2,8 +2,10 @@
 
 #include "appearance/ColourScheme.h"
 #include "widgets/FlatTextButton.h"
+#include "widgets/PolishHook.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -42,6 +44,10 @@ void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold)
     widget->setFont(f);
 }
 
+void sizeToText(QLabel* label) {
+    PolishHook::run(label, QStringLiteral("sizeToText"), [label] { label->adjustSize(); });
+}
+
 namespace {
 
 // A sheet's colours reach the scroll bars inside the edit too, where they would bring back
@@ -61,15 +67,24 @@ QString darkScrollBarRules() {
 } // namespace
 
 void colourEdit(QWidget* edit, const QColor& background, const QColor& text, bool border) {
-    edit->setStyleSheet(QStringLiteral("* { background: %1; color: %2; %3 }")
-                            .arg(background.name(), text.name(),
-                                 border ? QStringLiteral("border: 1px solid #606878;")
-                                        : QStringLiteral("border: none;")) +
-                        darkScrollBarRules());
+    // A sheet makes the edit restyle itself and all its parts; for an edit not shown yet that
+    // waits until it is.
+    const QString sheet = QStringLiteral("* { background: %1; color: %2; %3 }")
+                              .arg(background.name(), text.name(),
+                                   border ? QStringLiteral("border: 1px solid #606878;")
+                                          : QStringLiteral("border: none;")) +
+                          darkScrollBarRules();
+    PolishHook::run(edit, QStringLiteral("colourEdit"),
+                    [edit, sheet] { edit->setStyleSheet(sheet); });
 }
 
 void colourLabel(QWidget* label, const QColor& colour) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    // The palette rather than a style sheet: a sheet gives each label a style of its own to
+    // build and match rules through, which the many labels of the windows pay at start-up.
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    label->setAutoFillBackground(false);
 }
 
 void recolourTextButton(FlatTextButton* button, const ColourScheme& scheme) {

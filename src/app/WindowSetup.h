@@ -5,6 +5,7 @@
 
 class ColourScheme;
 class FlatTextButton;
+class QLabel;
 class QWidget;
 
 // Small things every window of the program does when it is built or shown.
@@ -18,10 +19,15 @@ void setBackground(QWidget* widget, const QColor& colour);
 void centreOver(QWidget* window, const QWidget* over);
 // Pixel fonts as the windows are designed: sizes are character heights in pixels.
 void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold = false);
-// An edit box's colours. Set as a style sheet: the application's style sheet would otherwise
-// paint edit boxes in the style's own colours whatever their palette says.
+// An edit box's colours and border, as a style sheet (which also keeps its scroll bars dark).
+// An edit not shown yet takes them when it is first polished.
 void colourEdit(QWidget* edit, const QColor& background, const QColor& text, bool border);
-// A plain label's text colour, on a transparent background.
+// Gives a label the size of its text, as the windows' labels have. A label whose window has
+// not been shown yet is measured when it is first polished (before it is shown or asked for its
+// size hint): windows the user never opens measure no text at start-up. A label placed by its
+// own width must be measured at once with adjustSize().
+void sizeToText(QLabel* label);
+// A plain label's text colour, on a transparent background (its parent shows through).
 void colourLabel(QWidget* label, const QColor& colour);
 // A flat text button's face, text and pointer-over text from the scheme.
 void recolourTextButton(FlatTextButton* button, const ColourScheme& scheme);

@@ -38,8 +38,7 @@ TForm14::TForm14(Brindlemar& app)
         label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         WindowSetup::setPixelFont(label, "MS Sans Serif", 11);
-        label->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(l.colour)));
+        WindowSetup::colourLabel(label, QColor(QLatin1String(l.colour)));
         *l.label = label;
     }
     followPointer({0, 0});
@@ -68,8 +67,8 @@ void TForm14::FormCreate(QSize screen, std::optional<std::uint64_t> memoryKiloby
     Image3->move(sw - 32, 5);
     Label2->setText(memoryKilobytes ? MachineMemory::ramText(*memoryKilobytes) : QString());
     Label1->setText(Label2->text());
-    Label1->adjustSize();
-    Label2->adjustSize();
+    WindowSetup::sizeToText(Label1);
+    WindowSetup::sizeToText(Label2);
 }
 
 Animation* TForm14::image(int n) const {

@@ -45,9 +45,8 @@ TForm15::TForm15(Brindlemar& app)
         label->setObjectName(QStringLiteral("Label%1").arg(t.n));
         label->setTextFormat(Qt::PlainText);
         WindowSetup::setPixelFont(label, "Arial", 21);
-        label->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(t.colour)));
-        label->adjustSize();
+        WindowSetup::colourLabel(label, QColor(QLatin1String(t.colour)));
+        WindowSetup::sizeToText(label);
         label->move(t.at);
         m_labels[t.n - 1] = label;
     }

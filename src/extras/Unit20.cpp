@@ -5,6 +5,7 @@
 #include "itemlist/mordle1.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/PolishHook.h"
 #include "widgets/ShadowLabel.h"
 
 #include <QAbstractItemView>
@@ -68,7 +69,9 @@ TForm20::TForm20(Brindlemar& app)
     QStringList lines;
     for (const char* line : introduction)
         lines << u(line);
-    Memo1->setPlainText(lines.join(u'\n'));
+    // Laying the text out waits until the window is first opened.
+    PolishHook::run(Memo1, QStringLiteral("text"),
+                    [this, text = lines.join(u'\n')] { Memo1->setPlainText(text); });
     Memo1->setAccessibleName(u("Úvod k dotazníku"));
 
     buildQuestions(p);
@@ -192,7 +195,8 @@ void TForm20::takeSchemeColours() {
                        " selection-background-color: %2; selection-color: %1; }")
             .arg(field.name(), fieldText.name());
     for (QComboBox* box : m_choices)
-        box->setStyleSheet(choiceStyle);
+        PolishHook::run(box, QStringLiteral("colours"),
+                        [box, choiceStyle] { box->setStyleSheet(choiceStyle); });
     for (FlatTextButton* b : {LMDSpeedButton1, LMDSpeedButton2}) {
         b->setFaceColour(s.colour(ColourScheme::TLpozadi));
         b->setTextColour(s.colour(ColourScheme::TLtext));

@@ -52,12 +52,14 @@ QLabel* makeLabel(const QString& text, const char* name, QPoint at, const QColor
                   QWidget* parent, bool bold = false, QLabel* label = nullptr) {
     if (!label)
         label = new QLabel(parent);
+    // Plain before the text comes: a text that might be markup would otherwise get a whole
+    // rich-text document behind it.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setObjectName(QString::fromLatin1(name));
     WindowSetup::setPixelFont(label, "Arial", 12, bold);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    label->setTextFormat(Qt::PlainText);
-    label->adjustSize();
+    WindowSetup::colourLabel(label, colour);
+    WindowSetup::sizeToText(label);
     label->move(at);
     return label;
 }
@@ -66,7 +68,7 @@ void setLabelColour(QLabel* label, const QColor& colour, bool underline) {
     QFont f = label->font();
     f.setUnderline(underline);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    WindowSetup::colourLabel(label, colour);
 }
 
 } // namespace
@@ -325,9 +327,9 @@ void TForm1::startNews() {
 
 void TForm1::setLibraryLabels(const QString& nameAndVersion, int itemTotal) {
     Label9->setText(nameAndVersion);
-    Label9->adjustSize();
+    WindowSetup::sizeToText(Label9);
     Label10->setText(QString::number(itemTotal));
-    Label10->adjustSize();
+    WindowSetup::sizeToText(Label10);
     indexReplaced();
 }
 

@@ -26,7 +26,7 @@ TForm12::TForm12(Brindlemar& app)
     Label1 = new QLabel(kWorking, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     WindowSetup::setPixelFont(Label1, "Arial", 11);
-    Label1->adjustSize();
+    WindowSetup::sizeToText(Label1);
     Label1->move(104, 8);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -94,7 +94,7 @@ void TForm12::Button1Click() {
 void TForm12::resetState() {
     setWindowHeight(ShortHeight);
     Label1->setText(kWorking);
-    Label1->adjustSize();
+    WindowSetup::sizeToText(Label1);
     Label1->move(104, 8);
     ProgressBar1->setValue(0);
 }

@@ -16,7 +16,7 @@ QLabel* addLabel(const QString& text, const char* name, QPoint at, QWidget* pare
     label->setTextFormat(Qt::PlainText);
     // Narrow enough that each label ends before the next one begins, as designed.
     WindowSetup::setPixelFont(label, "Arial", 11);
-    label->adjustSize();
+    WindowSetup::sizeToText(label);
     label->move(at);
     return label;
 }

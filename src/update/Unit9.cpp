@@ -18,8 +18,8 @@ QLabel* addLabel(const QString& text, const char* name, QPoint at, QWidget* pare
     // Narrow enough that each label ends before the next one begins, as designed.
     WindowSetup::setPixelFont(label, "Arial", 11);
     if (blue)
-        label->setStyleSheet(QStringLiteral("color: blue;"));
-    label->adjustSize();
+        WindowSetup::colourLabel(label, Qt::blue);
+    WindowSetup::sizeToText(label);
     label->move(at);
     return label;
 }
@@ -48,9 +48,9 @@ TForm9::TForm9(Brindlemar& app)
 
 void TForm9::setVersions(const QString& libraryVersion, const QString& targetVersion) {
     Label2->setText(libraryVersion);
-    Label2->adjustSize();
+    WindowSetup::sizeToText(Label2);
     Label5->setText(targetVersion);
-    Label5->adjustSize();
+    WindowSetup::sizeToText(Label5);
 }
 
 QLabel* TForm9::label(int n) const {

@@ -38,8 +38,7 @@ TForm16::TForm16(Brindlemar& app)
         l->setObjectName(QString::fromLatin1(t.name));
         l->setTextFormat(Qt::PlainText);
         WindowSetup::setPixelFont(l, "Arial", 13, true);
-        l->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(t.colour)));
+        WindowSetup::colourLabel(l, QColor(QLatin1String(t.colour)));
         l->move(t.at);
         *t.label = l;
     }

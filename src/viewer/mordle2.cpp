@@ -47,12 +47,12 @@ QLabel* infoLabel(QWidget* parent, const char* name, const QString& text, QPoint
                   const QColor& colour, QLabel* l = nullptr) {
     if (!l)
         l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText); // "&" is text, not an accelerator
     l->setText(text);
     l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText); // "&" is text, not an accelerator
     WindowSetup::setPixelFont(l, "Arial", 11);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    l->adjustSize();
+    WindowSetup::colourLabel(l, colour);
+    WindowSetup::sizeToText(l);
     l->move(at);
     return l;
 }
@@ -135,7 +135,7 @@ void TForm2::buildControls() {
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setTextFormat(Qt::PlainText);
     WindowSetup::setPixelFont(Label1, "Arial", 15, true);
-    Label1->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
+    WindowSetup::colourLabel(Label1, Qt::yellow);
 
     Shape1 = new QFrame(LMDBackPanel1);
     Shape1->setObjectName(QStringLiteral("Shape1"));

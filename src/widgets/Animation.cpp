@@ -17,10 +17,16 @@ Animation::~Animation() = default;
 void Animation::setFileName(const QString& fileName) {
     m_movie->stop();
     m_movie->setFileName(fileName);
-    // Shows the first frame before playing.
-    m_movie->jumpToNextFrame();
+    m_firstFramePending = true;
     updateGeometry();
     update();
+}
+
+void Animation::loadFirstFrame() const {
+    if (!m_firstFramePending)
+        return;
+    m_firstFramePending = false;
+    m_movie->jumpToNextFrame();
 }
 
 QString Animation::fileName() const {
@@ -28,10 +34,12 @@ QString Animation::fileName() const {
 }
 
 bool Animation::isValid() const {
+    loadFirstFrame();
     return m_movie->isValid();
 }
 
 void Animation::start() {
+    loadFirstFrame();
     if (m_movie->state() == QMovie::Paused)
         m_movie->setPaused(false);
     else if (m_movie->state() == QMovie::NotRunning)
@@ -48,19 +56,23 @@ bool Animation::isPlaying() const {
 }
 
 int Animation::currentFrame() const {
+    loadFirstFrame();
     return m_movie->currentFrameNumber();
 }
 
 int Animation::frameCount() const {
+    loadFirstFrame();
     return m_movie->frameCount();
 }
 
 QSize Animation::sizeHint() const {
+    loadFirstFrame();
     const QSize frame = m_movie->currentImage().size();
     return frame.isEmpty() ? QSize(100, 80) : frame;
 }
 
 void Animation::paintEvent(QPaintEvent*) {
+    loadFirstFrame();
     const QImage frame = m_movie->currentImage();
     if (frame.isNull())
         return;

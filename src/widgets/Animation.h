@@ -5,7 +5,8 @@
 class QMovie;
 
 // Plays an animation (anything QMovie reads: a GIF file or resource) centred in its rectangle,
-// with its transparency. It stays on its first frame until started.
+// with its transparency. It stays on its first frame until started; that frame is decoded when
+// first needed (painted, measured or asked about), not when the file is set.
 class Animation : public QWidget {
     Q_OBJECT
 public:
@@ -31,5 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void loadFirstFrame() const;
+
     QMovie* m_movie;
+    mutable bool m_firstFramePending = false;
 };

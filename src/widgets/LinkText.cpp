@@ -1,9 +1,17 @@
 #include "widgets/LinkText.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 
-LinkText::LinkText(QWidget* parent) : QLabel(parent) {
-    setFocusPolicy(Qt::TabFocus);
+LinkText::LinkText(QWidget* parent) : QLabel(parent) {}
+
+bool LinkText::event(QEvent* event) {
+    // Reachable by Tab from its first polish on (before it is first shown). A label that takes
+    // the focus keeps a whole rich-text document behind its text, which a window that is never
+    // opened need not build at start-up.
+    if (event->type() == QEvent::Polish)
+        setFocusPolicy(Qt::TabFocus);
+    return QLabel::event(event);
 }
 
 void LinkText::keyPressEvent(QKeyEvent* event) {

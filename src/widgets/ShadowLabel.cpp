@@ -43,9 +43,16 @@ QSize ShadowLabel::sizeHint() const {
 
 void ShadowLabel::textGeometryChanged() {
     updateGeometry();
-    if (m_autoSize)
+    if (m_autoSize && testAttribute(Qt::WA_WState_Polished))
         resize(sizeHint());
     update();
+}
+
+bool ShadowLabel::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish && m_autoSize)
+        resize(sizeHint());
+    return handled;
 }
 
 void ShadowLabel::paintEvent(QPaintEvent*) {

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 // A one-line label drawn over a one-pixel shadow below and to the right of its text. Bold and
-// underline come with the font. It sizes itself to its text unless told not to.
+// underline come with the font. It sizes itself to its text unless told not to; until it is
+// first polished (shown or asked for its size hint) it waits, so that a window that is never
+// opened measures no text.
 class ShadowLabel : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -274,6 +275,32 @@ TEST(MainMenu, APassingChoiceHandsOverToTheItemList) {
         app.form1()->leaveItemList();
         EXPECT_TRUE(app.form4()->isVisible());
     }
+}
+
+TEST(MainMenu, WindowsNotYetOpenedAreStyledAndMeasuredWhenFirstShown) {
+    AppWorld w;
+    addHelp(w);
+    addLibrary(w, "cheaty.vex", "Cheaty");
+    Brindlemar& app = w.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.form4()->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(app.form1()->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(app.form20()->testAttribute(Qt::WA_WState_Polished));
+
+    app.form4()->categoryList()->setCurrentRow(0);
+    app.form4()->ListBox1DblClick();
+    ASSERT_TRUE(app.form1()->isVisible());
+    int measured = 0;
+    for (QLabel* label : app.form1()->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisible())
+            continue;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->objectName());
+        EXPECT_GE(label->height(), label->sizeHint().height()) << qPrintable(label->objectName());
+        ++measured;
+    }
+    EXPECT_GE(measured, 5);
+    app.form1()->leaveItemList();
 }
 
 TEST(MainMenu, AfterAnUpdateAnyKeySelectsTheFirstCategory) {

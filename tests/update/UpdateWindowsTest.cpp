@@ -372,7 +372,7 @@ TEST(UpdateWindows, TargetInAnotherCategoryThanTheOpenOne) {
 struct ErrorSeen {
     QString name, title;
     std::map<QString, std::pair<QString, QPoint>> labels;
-    std::map<QString, QString> styles;
+    std::map<QString, QColor> textColours;
     bool closedByEsc = false;
 };
 
@@ -385,7 +385,7 @@ std::shared_ptr<ErrorSeen> pickAndReadError(const QString& update) {
             seen->title = e->windowTitle();
             for (QLabel* l : e->findChildren<QLabel*>()) {
                 seen->labels[l->objectName()] = {l->text(), l->pos()};
-                seen->styles[l->objectName()] = l->styleSheet();
+                seen->textColours[l->objectName()] = l->palette().color(QPalette::WindowText);
             }
             saveScreenshot(e, QStringLiteral("update-error-") + e->objectName());
             QPointer<QWidget> guard(e);
@@ -449,8 +449,9 @@ TEST(UpdateWindows, VersionMismatchShowsBothVersionsInForm9) {
     EXPECT_EQ(seen->labels["Label4"],
               std::make_pair(QStringLiteral("pouze pro verzi:"), QPoint(16, 40)));
     EXPECT_EQ(seen->labels["Label5"], std::make_pair(QStringLiteral("1.0A"), QPoint(96, 40)));
-    EXPECT_TRUE(seen->styles["Label2"].contains("blue"));
-    EXPECT_TRUE(seen->styles["Label5"].contains("blue"));
+    EXPECT_EQ(seen->textColours["Label2"], QColor(Qt::blue));
+    EXPECT_EQ(seen->textColours["Label5"], QColor(Qt::blue));
+    EXPECT_NE(seen->textColours["Label1"], QColor(Qt::blue));
     EXPECT_TRUE(seen->closedByEsc);
     expectUntouched(w, before);
 }

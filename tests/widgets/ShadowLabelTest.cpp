@@ -65,7 +65,9 @@ TEST(ShadowLabel, CastsAOnePixelShadowDownAndRight) {
 TEST(ShadowLabel, SizesItselfToItsTextAndFont) {
     ShadowLabel label("OK");
     label.setFont(widgettest::crispFont(12));
+    label.ensurePolished(); // as showing it, or asking its size hint, does
     const QSize small = label.size();
+    EXPECT_EQ(small, label.sizeHint());
     label.setText("Statistika položek");
     EXPECT_GT(label.width(), small.width() * 3);
     EXPECT_EQ(label.height(), small.height());
