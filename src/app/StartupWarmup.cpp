@@ -1,8 +1,12 @@
 #include "app/StartupWarmup.h"
 
+#include "app/ThreadPriority.h"
+
+#include <QDBusConnection>
 #include <cstdint>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
+#include <future>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <system_error>
@@ -32,9 +36,22 @@ void prepareHeap(std::size_t bytes) {
 
 void loadFontConfiguration() {
     try {
-        std::thread([] { FcInit(); }).detach();
+        std::thread([] {
+            ThreadPriority::yieldToInterface();
+            FcInit();
+        }).detach();
     } catch (const std::system_error&) {
         // The first text drawn reads it then.
+    }
+}
+
+std::future<void> connectSessionBus() {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return {};
+    try {
+        return std::async(std::launch::async, [] { (void)QDBusConnection::sessionBus(); });
+    } catch (const std::system_error&) {
+        return {}; // made when first needed, as without this
     }
 }
 

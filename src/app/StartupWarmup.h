@@ -9,6 +9,7 @@
 // other core while the application connects to the display.
 
 #include <cstddef>
+#include <future>
 
 namespace StartupWarmup {
 
@@ -19,5 +20,12 @@ void prepareHeap(std::size_t bytes);
 // Reads the font configuration on a thread of its own. Touches no Qt object, so it may run
 // before the application object exists.
 void loadFontConfiguration();
+
+// Connects to the desktop's session bus on a thread of its own, so that the first window,
+// whose building asks for it (the accessibility bridge does), finds the connection made instead
+// of waiting for it. Only when the environment names a bus: without one Qt may start a bus of
+// its own, which is left to Qt. Call after the application object exists; the future must be
+// done with before the application object goes.
+std::future<void> connectSessionBus();
 
 } // namespace StartupWarmup

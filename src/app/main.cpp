@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
 #include "app/StartupWarmup.h"
+#include "app/ThreadPriority.h"
 #include "app/Trace.h"
 #include "app/WaitTracer.h"
 #include "app/WorkingFolder.h"
@@ -80,12 +81,15 @@ int main(int argc, char** argv) {
     FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
     Trace::mark("qapp");
+    const auto bus = StartupWarmup::connectSessionBus();
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
     // The icon is read on another thread while the windows are built. Qt takes the thread that
     // makes its first object for the main one, so this starts only after the application.
-    auto icon = std::async(std::launch::async,
-                           [] { return QImage(QStringLiteral(":/icons/brindlemar.png")); });
+    auto icon = std::async(std::launch::async, [] {
+        ThreadPriority::yieldToInterface();
+        return QImage(QStringLiteral(":/icons/brindlemar.png"));
+    });
     QApplication::setQuitOnLastWindowClosed(false);
     FontSubstitutions::install();
     Trace::mark("fonts");

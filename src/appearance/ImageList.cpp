@@ -1,5 +1,7 @@
 #include "appearance/ImageList.h"
 
+#include "app/ThreadPriority.h"
+
 #include <system_error>
 
 ImageList::ImageList(int count, QObject* parent) : QObject(parent), m_slots(std::size_t(count)) {}
@@ -25,7 +27,10 @@ void ImageList::prefetch(int index) {
     if (slot.file.isEmpty() || slot.reading.valid())
         return;
     try {
-        slot.reading = std::async(std::launch::async, [file = slot.file] { return QImage(file); });
+        slot.reading = std::async(std::launch::async, [file = slot.file] {
+            ThreadPriority::yieldToInterface();
+            return QImage(file);
+        });
     } catch (const std::system_error&) {
         // No thread to spare: the picture is read when it is first drawn, as without prefetch.
     }

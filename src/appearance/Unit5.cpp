@@ -6,6 +6,7 @@
 #include "library/Cp1250.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/PolishHook.h"
 #include "widgets/ShadowLabel.h"
 
 #include <QCheckBox>
@@ -97,12 +98,14 @@ void TForm5::buildButtons() {
     LMDCheckBox1->setObjectName(QStringLiteral("LMDCheckBox1"));
     WindowSetup::setPixelFont(LMDCheckBox1, "Arial", 11);
     // The style's own box would be dark on the dark picture: a silver frame, filled when ticked.
-    LMDCheckBox1->setStyleSheet(
-        QStringLiteral("QCheckBox { color: #c0c0c0; background: transparent; }"
-                       "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid #c0c0c0;"
-                       " background: black; }"
-                       "QCheckBox::indicator:checked { background: #c0c0c0; }"));
-    LMDCheckBox1->adjustSize();
+    // Styled and measured when the window is first opened.
+    PolishHook::run(LMDCheckBox1, QStringLiteral("look"), [box = LMDCheckBox1] {
+        box->setStyleSheet(QStringLiteral("QCheckBox { color: #c0c0c0; background: transparent; }"
+                                          "QCheckBox::indicator { width: 9px; height: 9px;"
+                                          " border: 1px solid #c0c0c0; background: black; }"
+                                          "QCheckBox::indicator:checked { background: #c0c0c0; }"));
+        box->adjustSize();
+    });
     LMDCheckBox1->move(8, 104);
     connect(LMDCheckBox1, &QCheckBox::clicked, this, &TForm5::LMDCheckBox1Click);
 

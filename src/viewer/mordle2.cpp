@@ -18,6 +18,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/PolishHook.h"
 #include "widgets/RichPrint.h"
 #include "widgets/RichView.h"
 #include "widgets/SkinFrame.h"
@@ -147,7 +148,8 @@ void TForm2::buildControls() {
     RichView1->setGeometry(36, 67, 585, TextHeight);
     RichView1->setMargins(5, 15, 5, 5);
     RichView1->setBackgroundColour(Qt::black);
-    RichView1->setBackgroundPicture(watermark());
+    PolishHook::run(RichView1, QStringLiteral("watermark"),
+                    [view = RichView1] { view->setBackgroundPicture(watermark()); });
     RichView1->setBackgroundStyle(RichView::BackgroundStyle::Centered);
     RichView1->setFrameShape(QFrame::NoFrame);
     addViewerStyles(RichView1->styles());
