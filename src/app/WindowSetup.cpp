@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -41,7 +43,12 @@ void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold)
     QFont f(QString::fromLatin1(family));
     f.setPixelSize(pixelSize);
     f.setBold(bold);
-    widget->setFont(f);
+    // An edit lays its text out again for a new font, loading the font to do so; one not
+    // shown yet does that when it is first shown.
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+        PolishHook::run(widget, QStringLiteral("font"), [widget, f] { widget->setFont(f); });
+    else
+        widget->setFont(f);
 }
 
 void sizeToText(QLabel* label) {

@@ -17,7 +17,8 @@ void setBackground(QWidget* widget, const QColor& colour);
 // Centres a window over another one, or over the screen when `over` is null or has never been
 // shown.
 void centreOver(QWidget* window, const QWidget* over);
-// Pixel fonts as the windows are designed: sizes are character heights in pixels.
+// Pixel fonts as the windows are designed: sizes are character heights in pixels. An edit box
+// not shown yet takes its font when it is first polished.
 void setPixelFont(QWidget* widget, const char* family, int pixelSize, bool bold = false);
 // An edit box's colours and border, as a style sheet (which also keeps its scroll bars dark).
 // An edit not shown yet takes them when it is first polished.

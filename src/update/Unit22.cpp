@@ -6,6 +6,7 @@
 #include "app/WindowSetup.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/PolishHook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,7 +91,9 @@ void TForm22::buildControls() {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WindowSetup::setPixelFont(Memo1, "Arial", 11);
     WindowSetup::colourEdit(Memo1, Qt::black, kSilver, true);
-    Memo1->setPlainText(MemoLines.join(QLatin1Char('\n')));
+    // Laid out when the window is first opened.
+    PolishHook::run(Memo1, QStringLiteral("text"),
+                    [memo = Memo1] { memo->setPlainText(MemoLines.join(QLatin1Char('\n'))); });
 
     LMDSpeedButton1 =
         designButton(QStringLiteral("OK"), "LMDSpeedButton1",
