@@ -27,14 +27,17 @@
 #include "viewer/mordle2.h"
 #include "widgets/Accessibility.h"
 #include "widgets/DarkScrollBarStyle.h"
+#include "widgets/PaintWatch.h"
 #include "widgets/PicturePanel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QTimer>
 #include <QToolTip>
 
 const QString Brindlemar::applicationTitle = QStringLiteral("Vantrel's Brindlemar");
@@ -137,6 +140,19 @@ void Brindlemar::createWindows() {
 void Brindlemar::start() {
     Trace::mark("app: show");
     m_form4->show();
+    // While the main menu waits for the user's first choice, the windows that choice opens
+    // (the loading window, the item list, then the viewer) are styled, measured and painted
+    // once off the screen, so that their pictures, fonts and glyphs are ready when they open.
+    PaintWatch::afterNextPaint(m_form4->categoryList()->viewport(), [this] {
+        QTimer::singleShot(0, this, [this] {
+            QWidget* const next[] = {m_form3.get(), m_form1.get(), m_form2.get()};
+            for (QWidget* w : next) {
+                if (!w->isVisible())
+                    (void)w->grab();
+            }
+            Trace::mark("app: next windows ready");
+        });
+    });
 }
 
 QString Brindlemar::filePath(const std::string& bareName) const {

@@ -11,6 +11,7 @@
 #include "support/WithoutFileOverride.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
+#include "widgets/PaintWatch.h"
 #include "widgets/PicturePanel.h"
 
 #include <QDir>
@@ -282,11 +283,22 @@ TEST(MainMenu, WindowsNotYetOpenedAreStyledAndMeasuredWhenFirstShown) {
     addHelp(w);
     addLibrary(w, "cheaty.vex", "Cheaty");
     Brindlemar& app = w.start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(app.form4()->testAttribute(Qt::WA_WState_Polished));
-    EXPECT_FALSE(app.form1()->testAttribute(Qt::WA_WState_Polished));
+    // What had been done when the main menu first came on the screen.
+    bool seen = false, itemListReady = true, questionnaireReady = true;
+    PaintWatch::afterNextPaint(app.form4()->categoryList()->viewport(), [&] {
+        seen = true;
+        itemListReady = app.form1()->testAttribute(Qt::WA_WState_Polished);
+        questionnaireReady = app.form20()->testAttribute(Qt::WA_WState_Polished);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }));
+    EXPECT_FALSE(itemListReady);
+    EXPECT_FALSE(questionnaireReady);
+    // Then, while the menu waits for a choice, the windows it opens get ready; the others wait.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return app.form1()->testAttribute(Qt::WA_WState_Polished); }));
+    EXPECT_TRUE(app.form2()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_FALSE(app.form20()->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(app.form1()->isVisible());
 
     app.form4()->categoryList()->setCurrentRow(0);
     app.form4()->ListBox1DblClick();
