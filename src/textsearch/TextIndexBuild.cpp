@@ -32,7 +32,13 @@ TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> co
 TextIndexBuild::TextIndexBuild(const LibraryText& body, const ItemIndex& list,
                                std::shared_ptr<const std::atomic<bool>> hold, Start start)
     : TextIndexBuild(
-          body, [list] { return TextIndexBuilder::searchedCodes(list); }, std::move(hold), start) {}
+          body,
+          // Only the codes are taken along: copying the whole list would hold up the window
+          // that is about to show it.
+          [codes = TextIndexBuilder::listedCodes(list)]() mutable {
+              return TextIndexBuilder::withoutRepeats(std::move(codes));
+          },
+          std::move(hold), start) {}
 
 TextIndexBuild::TextIndexBuild(const LibraryText& body,
                                std::function<std::vector<ItemCode>()> codesOf,

@@ -23,16 +23,30 @@ std::uint32_t keyOf(std::string_view code) {
 namespace TextIndexBuilder {
 
 std::vector<ItemCode> searchedCodes(const ItemIndex& list) {
+    return withoutRepeats(listedCodes(list));
+}
+
+std::vector<ItemCode> listedCodes(const ItemIndex& list) {
     std::vector<ItemCode> codes;
-    std::unordered_set<std::uint32_t> seen;
+    codes.reserve(std::size_t(list.count()));
     for (int i = 0; i < list.count(); ++i) {
         const std::string_view code = list.code(i);
-        if (code.size() != 4 || code.front() == 'R' || !seen.insert(keyOf(code)).second)
+        if (code.size() != 4 || code.front() == 'R')
             continue;
         ItemCode c;
         std::copy(code.begin(), code.end(), c.begin());
         codes.push_back(c);
     }
+    return codes;
+}
+
+std::vector<ItemCode> withoutRepeats(std::vector<ItemCode> codes) {
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(codes.size());
+    const auto repeated = [&](const ItemCode& c) {
+        return !seen.insert(keyOf(std::string_view(c.data(), c.size()))).second;
+    };
+    codes.erase(std::remove_if(codes.begin(), codes.end(), repeated), codes.end());
     return codes;
 }
 

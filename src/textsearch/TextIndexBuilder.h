@@ -18,6 +18,10 @@ namespace TextIndexBuilder {
 
 // The codes of the list whose texts the search covers, each once, in list order.
 std::vector<ItemCode> searchedCodes(const ItemIndex& list);
+// The same in two halves: the list's codes that can be searched, repeats and all (a quick pass
+// over the list, for the thread that owns it), then each of them once (for the build's thread).
+std::vector<ItemCode> listedCodes(const ItemIndex& list);
+std::vector<ItemCode> withoutRepeats(std::vector<ItemCode> codes);
 
 struct Control {
     const std::atomic<bool>* cancel = nullptr; // set from anywhere to stop the build

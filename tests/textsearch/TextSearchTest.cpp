@@ -246,6 +246,26 @@ void waitUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// Help codes have no text to search; a code listed twice (an item and a jump entry to it) is
+// searched once, where it first stands.
+TEST(TextIndexBuilder, SearchedCodesSkipHelpAndRepeats) {
+    ItemIndex list;
+    const char* codes[] = {"B002", "R001", "A001", "B002", "C003", "A001"};
+    for (const char* c : codes) {
+        std::array<char, 4> code{};
+        std::copy_n(c, 4, code.begin());
+        list.append("name", code, ' ');
+    }
+    const auto text = [](const std::vector<ItemCode>& v) {
+        std::string out;
+        for (const ItemCode& c : v)
+            out += std::string(c.data(), c.size()) + ' ';
+        return out;
+    };
+    EXPECT_EQ(text(TextIndexBuilder::listedCodes(list)), "B002 A001 B002 C003 A001 ");
+    EXPECT_EQ(text(TextIndexBuilder::searchedCodes(list)), "B002 A001 C003 ");
+}
+
 TEST(TextIndexBuild, ACancelledBuildEndsWithoutAnIndex) {
     const Searched s;
     auto hold = std::make_shared<std::atomic<bool>>(true);
