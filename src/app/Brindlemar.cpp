@@ -182,11 +182,14 @@ bool Brindlemar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && !m_hintsShown)
         return true;
     // Every new widget asks to be polished at the next turn of the event loop. Those of windows
-    // not on screen are polished when their window is first shown instead, so that start-up
-    // does not style and measure windows the user may never open.
-    if (event->type() == QEvent::PolishRequest && watched->isWidgetType() &&
-        !static_cast<QWidget*>(watched)->window()->isVisible())
-        return true;
+    // never shown nor polished yet are polished with their window when it first is, so that
+    // start-up does not style and measure windows the user may never open. (A widget added to
+    // a window already polished is polished as usual: its window's polish would not reach it.)
+    if (event->type() == QEvent::PolishRequest && watched->isWidgetType()) {
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (!window->isVisible() && !window->testAttribute(Qt::WA_WState_Polished))
+            return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
