@@ -299,6 +299,10 @@ TEST(MainMenu, WindowsNotYetOpenedAreStyledAndMeasuredWhenFirstShown) {
     EXPECT_TRUE(app.form2()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_FALSE(app.form20()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_FALSE(app.form1()->isVisible());
+    // A control added later to a window already made ready is polished as usual.
+    auto* added = new QLabel(QStringLiteral("nový"), app.form1());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->testAttribute(Qt::WA_WState_Polished); }));
+    delete added;
 
     app.form4()->categoryList()->setCurrentRow(0);
     app.form4()->ListBox1DblClick();
