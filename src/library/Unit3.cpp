@@ -4,6 +4,7 @@
 #include "app/WindowSetup.h"
 #include "itemlist/mordle1.h"
 #include "library/Cp1250.h"
+#include "widgets/PolishHook.h"
 #include "widgets/SegmentedProgress.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,11 @@ TForm3::TForm3(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     WindowSetup::fixClientSize(this, 193, 47);
     WindowSetup::setBackground(this, QColor(0xC0, 0xC0, 0xC0));
-    setStyleSheet(QStringLiteral("TForm3 { border: 2px outset #c0c0c0; }"));
+    // The sheet would make every control below go through its rules as it is made; the window
+    // takes it when it is first polished.
+    PolishHook::run(this, QStringLiteral("frame"), [this] {
+        setStyleSheet(QStringLiteral("TForm3 { border: 2px outset #c0c0c0; }"));
+    });
 
     Label1 = new QLabel(QStringLiteral("Nahrávám..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
