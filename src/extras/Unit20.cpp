@@ -138,8 +138,10 @@ void TForm20::buildQuestions(QWidget* p) {
         if (i == 5)
             name += u(" (podrobněji)");
         fields[i]->setAccessibleName(name);
+        // The list that drops down is made when the window is first shown, not at start-up.
         if (auto* box = qobject_cast<QComboBox*>(fields[i]))
-            box->view()->setAccessibleName(name);
+            PolishHook::run(box, QStringLiteral("list name"),
+                            [box, name] { box->view()->setAccessibleName(name); });
     }
 }
 

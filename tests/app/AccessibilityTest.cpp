@@ -103,6 +103,9 @@ TEST(Accessibility, EveryWindowNamesEveryControlAUserCanReach) {
     int interactive = 0;
     for (const auto& [windowName, window] : windows) {
         SCOPED_TRACE(windowName.toStdString());
+        // As assistive tools meet it: a window is only offered to them once it is shown, and
+        // showing it polishes it first.
+        window->ensurePolished();
         const std::vector<AccessibleNode> tree = accessibleTree(window);
         ASSERT_FALSE(tree.empty());
         for (const AccessibleNode& n : tree) {
