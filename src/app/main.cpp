@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -86,9 +87,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
     // The icon is read on another thread while the windows are built. Qt takes the thread that
     // makes its first object for the main one, so this starts only after the application.
-    auto icon = std::async(std::launch::async, [] {
+    const QString iconFile = QStringLiteral(":/icons/brindlemar.png");
+    auto icon = std::async(std::launch::async, [iconFile] {
         ThreadPriority::yieldToInterface();
-        return QImage(QStringLiteral(":/icons/brindlemar.png"));
+        return QImage(iconFile);
     });
     QApplication::setQuitOnLastWindowClosed(false);
     FontSubstitutions::install();
@@ -100,7 +102,12 @@ int main(int argc, char** argv) {
     try {
         Brindlemar app(folder, settingsPath());
         QObject::connect(&app, &Brindlemar::finished, &qapp, &QApplication::quit);
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
+        // Its reader runs at idle priority; on a busy machine the icon is read here instead.
+        const QImage iconImage =
+            icon.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready
+                ? icon.get()
+                : QImage(iconFile);
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconImage)));
         app.start();
         qapp.exec();
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "app/ThreadPriority.h"
 
+#include <chrono>
 #include <system_error>
 
 ImageList::ImageList(int count, QObject* parent) : QObject(parent), m_slots(std::size_t(count)) {}
@@ -11,7 +12,14 @@ QImage ImageList::image(int index) const {
         return {};
     Slot& slot = m_slots[std::size_t(index)];
     if (slot.reading.valid()) {
-        slot.image = slot.reading.get();
+        // The reader runs at idle priority and may get no core on a busy machine: after a
+        // moment the picture is read here instead, and the reader left to finish on its own.
+        if (slot.reading.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready) {
+            slot.image = slot.reading.get();
+        } else {
+            slot.image = QImage(slot.file);
+            m_abandoned.push_back(std::move(slot.reading));
+        }
         slot.file.clear();
     } else if (!slot.file.isEmpty()) {
         slot.image = QImage(slot.file);

@@ -36,4 +36,5 @@ private:
         std::future<QImage> reading; // the file being read by prefetch
     };
     mutable std::vector<Slot> m_slots;
+    mutable std::vector<std::future<QImage>> m_abandoned; // readers overtaken, still running
 };

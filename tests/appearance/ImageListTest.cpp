@@ -7,6 +7,7 @@
 #include "appearance/BuiltInPictures.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +25,29 @@ TEST(ImageList, APictureReadAheadIsTheOneReadWhenFirstAskedFor) {
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(ahead.image(i), expected);
         EXPECT_EQ(ahead.image(i), expected) << "asked again";
+    }
+}
+
+// A reader that has not finished when the picture is wanted (here: a picture slow to decode,
+// on a busy machine: a reader that gets no core) is not waited for; the picture is read at
+// once and the same, and the list still goes cleanly.
+TEST(ImageList, APictureWantedBeforeItsReaderIsDoneIsReadAtOnce) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.png"));
+    QImage big(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(big.scanLine(y));
+        for (int x = 0; x < big.width(); ++x)
+            line[x] = qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256);
+    }
+    ASSERT_TRUE(big.save(file, "PNG"));
+    for (int round = 0; round < 3; ++round) {
+        ImageList list(2);
+        list.replaceAllFromFiles({file, file});
+        list.prefetch(0);
+        list.prefetch(1);
+        EXPECT_EQ(list.image(0), big);
+        EXPECT_EQ(list.image(1), big);
     }
 }
 
