@@ -143,8 +143,7 @@ void TForm4::buildControls() {
     HyperLink1->setFocusPolicy(Qt::NoFocus);
     HyperLink1->setAccessibleDescription(QStringLiteral("Odkaz na oficiální webové stránky"));
     LMDSpeedButton1->setAccessibleDescription(QStringLiteral("Ukončení programu"));
-    setTabOrder(ListBox1, HyperLink2);
-    setTabOrder(HyperLink2, LMDSpeedButton1);
+    WindowSetup::setTabChain({ListBox1, HyperLink2, LMDSpeedButton1});
 
     SeSkinForm1 = new SkinFrame(this);
     SeSkinForm1->setBorderIcons(SkinFrame::Close | SkinFrame::SystemMenu | SkinFrame::Minimise);

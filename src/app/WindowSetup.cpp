@@ -94,6 +94,11 @@ void colourLabel(QWidget* label, const QColor& colour) {
     label->setAutoFillBackground(false);
 }
 
+void setTabChain(std::initializer_list<QWidget*> order) {
+    for (auto it = order.begin(); it != order.end() && it + 1 != order.end(); ++it)
+        QWidget::setTabOrder(*it, *(it + 1));
+}
+
 void recolourTextButton(FlatTextButton* button, const ColourScheme& scheme) {
     button->setFaceColour(scheme.colour(ColourScheme::TLpozadi));
     button->setTextColour(scheme.colour(ColourScheme::TLtext));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <initializer_list>
 
 class ColourScheme;
 class FlatTextButton;
@@ -30,6 +31,8 @@ void colourEdit(QWidget* edit, const QColor& background, const QColor& text, boo
 void sizeToText(QLabel* label);
 // A plain label's text colour, on a transparent background (its parent shows through).
 void colourLabel(QWidget* label, const QColor& colour);
+// Tab goes from each control to the next in this order (the window's reading order).
+void setTabChain(std::initializer_list<QWidget*> order);
 // A flat text button's face, text and pointer-over text from the scheme.
 void recolourTextButton(FlatTextButton* button, const ColourScheme& scheme);
 // A flat text button in the scheme's button colours, with its hint.

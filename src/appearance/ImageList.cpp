@@ -16,12 +16,12 @@ QImage ImageList::image(int index) const {
         // moment the picture is read here instead, and the reader left to finish on its own.
         if (slot.reading.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready) {
             slot.image = slot.reading.get();
+            slot.file.clear();
         } else {
-            slot.image = QImage(slot.file);
             m_abandoned.push_back(std::move(slot.reading));
         }
-        slot.file.clear();
-    } else if (!slot.file.isEmpty()) {
+    }
+    if (!slot.file.isEmpty()) {
         slot.image = QImage(slot.file);
         slot.file.clear();
     }

@@ -38,7 +38,7 @@ TForm14::TForm14(Brindlemar& app)
         label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         WindowSetup::setPixelFont(label, "MS Sans Serif", 11);
-        WindowSetup::colourLabel(label, QColor(QLatin1String(l.colour)));
+        WindowSetup::colourLabel(label, QColor(l.colour));
         *l.label = label;
     }
     followPointer({0, 0});

@@ -45,7 +45,7 @@ TForm15::TForm15(Brindlemar& app)
         label->setObjectName(QStringLiteral("Label%1").arg(t.n));
         label->setTextFormat(Qt::PlainText);
         WindowSetup::setPixelFont(label, "Arial", 21);
-        WindowSetup::colourLabel(label, QColor(QLatin1String(t.colour)));
+        WindowSetup::colourLabel(label, QColor(t.colour));
         WindowSetup::sizeToText(label);
         label->move(t.at);
         m_labels[t.n - 1] = label;

@@ -149,10 +149,8 @@ void TForm1::buildControls() {
     buildLabels();
     buildButtons();
     // Reading order: the list, then the right-hand column from the top.
-    QWidget* order[] = {ListBox1,     Label11,      Edit1,        LMDMMButton1, LMDMMButton2,
-                        LMDMMButton3, LMDMMButton4, LMDMMButton6, LMDMMButton5};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    WindowSetup::setTabChain({ListBox1, Label11, Edit1, LMDMMButton1, LMDMMButton2, LMDMMButton3,
+                              LMDMMButton4, LMDMMButton6, LMDMMButton5});
 
     LMDLImage1 = new PictureImage(LMDBackPanel1);
     LMDLImage1->setObjectName(QStringLiteral("LMDLImage1"));

@@ -23,30 +23,18 @@ struct TextIndexBuild::Shared {
     std::shared_ptr<const TextIndex> index; // written before `done`, read after it
 };
 
-TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
-                               std::shared_ptr<const std::atomic<bool>> hold)
-    : TextIndexBuild(
-          body, [codes = std::move(codes)]() mutable { return std::move(codes); }, std::move(hold),
-          Start::AtOnce) {}
-
 TextIndexBuild::TextIndexBuild(const LibraryText& body, const ItemIndex& list,
                                std::shared_ptr<const std::atomic<bool>> hold, Start start)
-    : TextIndexBuild(
-          body,
-          // Only the codes are taken along: copying the whole list would hold up the window
-          // that is about to show it.
-          [codes = TextIndexBuilder::listedCodes(list)]() mutable {
-              return TextIndexBuilder::withoutRepeats(std::move(codes));
-          },
-          std::move(hold), start) {}
+    // Only the codes are taken along: copying the whole list would hold up the window that is
+    // about to show it.
+    : TextIndexBuild(body, TextIndexBuilder::listedCodes(list), std::move(hold), start) {}
 
-TextIndexBuild::TextIndexBuild(const LibraryText& body,
-                               std::function<std::vector<ItemCode>()> codesOf,
+TextIndexBuild::TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
                                std::shared_ptr<const std::atomic<bool>> hold, Start start)
     : m_shared(std::make_shared<Shared>()) {
     m_shared->waiting.store(start == Start::OnGo);
     m_thread = std::thread([shared = m_shared, body = body.independentCopy(),
-                            codesOf = std::move(codesOf), hold = std::move(hold)] {
+                            codes = std::move(codes), hold = std::move(hold)]() mutable {
         // When the machine is busy the interface thread comes first; the build can wait.
         ::setpriority(PRIO_PROCESS, id_t(::gettid()), kBuildNice);
         // The list's first paint comes first; a paint that never comes holds the build a
@@ -56,7 +44,8 @@ TextIndexBuild::TextIndexBuild(const LibraryText& body,
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Trace::mark("text index: build");
         try {
-            const std::vector<ItemCode> codes = codesOf();
+            // A code listed twice (an item and a jump entry to it) is searched once.
+            codes = TextIndexBuilder::withoutRepeats(std::move(codes));
             auto index = TextIndexBuilder::build(body, codes,
                                                  {&shared->cancel, &shared->permille, hold.get()});
             if (index)

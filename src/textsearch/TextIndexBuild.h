@@ -8,7 +8,6 @@
 #include "textsearch/TextIndex.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -18,12 +17,13 @@ class LibraryText;
 
 class TextIndexBuild {
 public:
+    enum class Start { AtOnce, OnGo };
     // While `hold` is set, the build waits before it reads (tests look at a build under way).
     TextIndexBuild(const LibraryText& body, std::vector<ItemCode> codes,
-                   std::shared_ptr<const std::atomic<bool>> hold = nullptr);
-    // The codes searched are those of `list`, picked on the build's thread: the interface is
-    // painting the list just then.
-    enum class Start { AtOnce, OnGo };
+                   std::shared_ptr<const std::atomic<bool>> hold = nullptr,
+                   Start start = Start::AtOnce);
+    // The codes searched are those of `list`; their repeats are dropped on the build's thread,
+    // as the interface is painting the list just then.
     TextIndexBuild(const LibraryText& body, const ItemIndex& list,
                    std::shared_ptr<const std::atomic<bool>> hold = nullptr,
                    Start start = Start::AtOnce);
@@ -41,9 +41,6 @@ public:
     std::shared_ptr<const TextIndex> index() const;
 
 private:
-    TextIndexBuild(const LibraryText& body, std::function<std::vector<ItemCode>()> codesOf,
-                   std::shared_ptr<const std::atomic<bool>> hold, Start start);
-
     struct Shared;
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;

@@ -38,7 +38,7 @@ TForm16::TForm16(Brindlemar& app)
         l->setObjectName(QString::fromLatin1(t.name));
         l->setTextFormat(Qt::PlainText);
         WindowSetup::setPixelFont(l, "Arial", 13, true);
-        WindowSetup::colourLabel(l, QColor(QLatin1String(t.colour)));
+        WindowSetup::colourLabel(l, QColor(t.colour));
         l->move(t.at);
         *t.label = l;
     }

@@ -173,10 +173,8 @@ void TForm2::buildControls() {
     buildInfoBar();
     buildButtons();
     // Reading order: the text, the information bar's links, the buttons from the left.
-    QWidget* order[] = {RichView1,    Label3,       Label5,       LMDMMButton5, LMDMMButton6,
-                        LMDMMButton7, LMDMMButton4, LMDMMButton3, LMDMMButton2, LMDMMButton1};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    WindowSetup::setTabChain({RichView1, Label3, Label5, LMDMMButton5, LMDMMButton6, LMDMMButton7,
+                              LMDMMButton4, LMDMMButton3, LMDMMButton2, LMDMMButton1});
 
     fd2 = new FindTextDialog(this);
     fd2->setWindowFlag(Qt::Dialog);
