@@ -7,6 +7,7 @@
 
 #include "library/BulkAllocator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -63,18 +64,25 @@ private:
 };
 
 template <class Pred> int ItemIndex::raise(int first, Pred pred) {
-    Entries rest;
-    rest.reserve(m_entries.size() - std::size_t(first));
-    auto out = m_entries.begin() + first;
-    for (auto it = out; it != m_entries.end(); ++it) {
+    // Top entries are few, the rest may be a hundred thousand: the tops are set aside, the rest
+    // slide towards the end in place, and the tops go in front. No copy of the list is made,
+    // and a list without tops is only read.
+    const auto begin = m_entries.begin() + first;
+    std::vector<Entry> tops;
+    for (auto it = begin; it != m_entries.end(); ++it) {
         if (pred(it->flag))
-            *out++ = *it;
-        else
-            rest.push_back(*it);
+            tops.push_back(*it);
     }
-    const int raised = int(out - (m_entries.begin() + first));
-    std::copy(rest.begin(), rest.end(), out);
-    return raised;
+    if (tops.empty())
+        return 0;
+    auto out = m_entries.end();
+    for (auto it = m_entries.end(); it != begin;) {
+        --it;
+        if (!pred(it->flag))
+            *--out = *it;
+    }
+    std::copy(tops.begin(), tops.end(), begin);
+    return int(tops.size());
 }
 
 template <class Pred> ItemIndex ItemIndex::filtered(Pred pred) const {
