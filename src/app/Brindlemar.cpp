@@ -142,7 +142,8 @@ void Brindlemar::start() {
     m_form4->show();
     // While the main menu waits for the user's first choice, the windows that choice opens
     // (the loading window, the item list, then the viewer) are styled, measured and painted
-    // once off the screen, so that their pictures, fonts and glyphs are ready when they open.
+    // once off the screen, so that their pictures, fonts and glyphs are ready when they open;
+    // the block the libraries are read through is made then too.
     PaintWatch::afterNextPaint(m_form4->categoryList()->viewport(), [this] {
         QTimer::singleShot(0, this, [this] {
             QWidget* const next[] = {m_form3.get(), m_form1.get(), m_form2.get()};
@@ -150,6 +151,7 @@ void Brindlemar::start() {
                 if (!w->isVisible())
                     (void)w->grab();
             }
+            m_library.prepareReading();
             Trace::mark("app: next windows ready");
         });
     });

@@ -146,6 +146,18 @@ Result<std::size_t> headerEnd(const ReadBlock& block, std::size_t have, bool who
 
 } // namespace
 
+bool prepareReadBlock(ReadBlock& block) {
+    try {
+        if (block.empty())
+            block.resize(kReadBlock);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t i = 0; i < block.size(); i += 4096)
+        block[i] = 0;
+    return true;
+}
+
 Result<LibraryHead> readLibraryHead(const QString& path, ReadBlock& block,
                                     const std::function<void(const IndexEntryView&)>& onEntry) {
     LibraryHead head;

@@ -60,3 +60,8 @@ using ReadBlock = std::vector<char, BulkAllocator<char>>;
 // cannot be had.
 Result<LibraryHead> readLibraryHead(const QString& path, ReadBlock& block,
                                     const std::function<void(const IndexEntryView&)>& onEntry);
+
+// Gives an empty block the size readLibraryHead would give it and touches its pages now, so
+// the first load does not wait for them. False when the memory cannot be had (the load itself
+// then says so).
+bool prepareReadBlock(ReadBlock& block);

@@ -49,6 +49,9 @@ public:
     LoadOutcome loadHelpLibrary(const QString& path, const Progress& advance);
     LoadOutcome loadChosenLibrary(const QString& path, const Progress& advance);
 
+    // Makes the block the files are read through ready while nothing waits for it.
+    void prepareReading() { prepareReadBlock(m_block); }
+
     // Leaving the item list releases the library's text; the lists stay until the next choice.
     void releaseLibraryText() { libraryText.clear(); }
 

@@ -74,7 +74,8 @@ TEST(LibraryFile, RefusesAMalformedFileAsTheLayoutReaderDoes) {
 
 // The loader's reader of the header and index, through blocks of several sizes: the entries
 // scanIndex finds in the whole file, the same layout, and the file left open at the body,
-// wherever the index end or a record falls against the blocks' ends.
+// wherever the index end or a record falls against the blocks' ends. A block made ready ahead
+// keeps the size it was given (an empty one gets the reader's own) and reads the same.
 TEST(LibraryHead, ReadsTheIndexBlockByBlockAsAWholeFileScanDoes) {
     Library lib;
     for (int i = 0; i < 40; ++i)
@@ -94,9 +95,13 @@ TEST(LibraryHead, ReadsTheIndexBlockByBlockAsAWholeFileScanDoes) {
     QTemporaryDir dir;
     Library::writeFile(dir.filePath("a.vex"), bytes);
     for (std::size_t blockSize : {std::size_t(64), std::size_t(65), std::size_t(100),
-                                  std::size_t(511), std::size_t(2) << 20}) {
+                                  std::size_t(511), std::size_t(2) << 20, std::size_t(0)}) {
         SCOPED_TRACE(blockSize);
         ReadBlock block(blockSize);
+        if (blockSize % 2 == 0) {
+            ASSERT_TRUE(prepareReadBlock(block));
+            EXPECT_EQ(block.size(), blockSize ? blockSize : std::size_t(2) << 20);
+        }
         std::vector<std::string> seen;
         auto head = readLibraryHead(dir.filePath("a.vex"), block, record(seen));
         ASSERT_TRUE(head.ok()) << head.error().message;
