@@ -6,6 +6,14 @@
 ItemListModel::ItemListModel(const ItemIndex& index, QObject* parent)
     : QAbstractListModel(parent), m_index(index) {}
 
+QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const {
+    // The list view asks for every row while it lays a new list out: a plain bounds check
+    // spares it the base class's two virtual calls per row.
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_index.count())
+        return {};
+    return createIndex(row, column);
+}
+
 int ItemListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_index.count();
 }

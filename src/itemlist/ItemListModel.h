@@ -14,6 +14,7 @@ public:
 
     explicit ItemListModel(const ItemIndex& index, QObject* parent = nullptr);
 
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
