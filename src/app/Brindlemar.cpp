@@ -29,6 +29,7 @@
 #include "widgets/DarkScrollBarStyle.h"
 #include "widgets/PaintWatch.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/WindowSurface.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,14 +143,17 @@ void Brindlemar::start() {
     m_form4->show();
     // While the main menu waits for the user's first choice, the windows that choice opens
     // (the loading window, the item list, then the viewer) are styled, measured and painted
-    // once off the screen, so that their pictures, fonts and glyphs are ready when they open;
-    // the block the libraries are read through is made then too.
+    // once off the screen, so that their pictures, fonts and glyphs are ready when they open,
+    // and get their native windows and drawing surfaces; the block the libraries are read
+    // through is made then too.
     PaintWatch::afterNextPaint(m_form4->categoryList()->viewport(), [this] {
         QTimer::singleShot(0, this, [this] {
             QWidget* const next[] = {m_form3.get(), m_form1.get(), m_form2.get()};
             for (QWidget* w : next) {
-                if (!w->isVisible())
+                if (!w->isVisible()) {
                     (void)w->grab();
+                    WindowSurface::prepare(w);
+                }
             }
             m_library.prepareReading();
             Trace::mark("app: next windows ready");

@@ -14,6 +14,7 @@
 #include "widgets/PaintWatch.h"
 #include "widgets/PicturePanel.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -299,6 +300,14 @@ TEST(MainMenu, WindowsNotYetOpenedAreStyledAndMeasuredWhenFirstShown) {
     EXPECT_TRUE(app.form2()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_FALSE(app.form20()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_FALSE(app.form1()->isVisible());
+    // Their native windows and drawing surfaces are made too, without showing them.
+    for (QWidget* next : {static_cast<QWidget*>(app.form1()), static_cast<QWidget*>(app.form2())}) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return next->testAttribute(Qt::WA_WState_Created); }));
+        ASSERT_TRUE(next->backingStore());
+        EXPECT_EQ(next->backingStore()->size(), next->size());
+        EXPECT_FALSE(next->isVisible());
+    }
+    EXPECT_FALSE(app.form20()->testAttribute(Qt::WA_WState_Created));
     // A control added later to a window already made ready is polished as usual.
     auto* added = new QLabel(QStringLiteral("nový"), app.form1());
     EXPECT_TRUE(QTest::qWaitFor([&] { return added->testAttribute(Qt::WA_WState_Polished); }));
