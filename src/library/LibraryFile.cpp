@@ -108,6 +108,17 @@ namespace {
 
 constexpr std::size_t kReadBlock = std::size_t(2) << 20;
 
+// Gives an empty block its size; false when the memory cannot be had.
+bool sizeBlock(ReadBlock& block) {
+    try {
+        if (block.empty())
+            block.resize(kReadBlock);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // Reads into block[have, size()) until it is full or the file ends; the new fill level.
 Result<std::size_t> fill(int fd, ReadBlock& block, std::size_t have) {
     while (have < block.size()) {
@@ -147,12 +158,8 @@ Result<std::size_t> headerEnd(const ReadBlock& block, std::size_t have, bool who
 } // namespace
 
 bool prepareReadBlock(ReadBlock& block) {
-    try {
-        if (block.empty())
-            block.resize(kReadBlock);
-    } catch (const std::bad_alloc&) {
+    if (!sizeBlock(block))
         return false;
-    }
     for (std::size_t i = 0; i < block.size(); i += 4096)
         block[i] = 0;
     return true;
@@ -168,12 +175,8 @@ Result<LibraryHead> readLibraryHead(const QString& path, ReadBlock& block,
     if (::fstat(head.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return FormatError{-1, "cannot open: not a regular file"};
     head.fileSize = std::uint64_t(st.st_size);
-    try {
-        if (block.empty())
-            block.resize(kReadBlock);
-    } catch (const std::bad_alloc&) {
+    if (!sizeBlock(block))
         return FormatError{-1, "not enough memory to read the file", true};
-    }
     auto have = fill(head.fd, block, 0);
     if (!have)
         return have.error();
