@@ -40,6 +40,35 @@ std::vector<QImage> noiseFrames(QSize size, int frames, int colours, std::uint64
     return all;
 }
 
+std::vector<QImage> decodeFrames(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    std::vector<QImage> frames;
+    QImage frame;
+    while (reader.read(&frame))
+        frames.push_back(frame);
+    return frames;
+}
+
+// Empty when the committed file shows what the generator draws now, give or take the levels
+// by which processors render differently; otherwise what differs.
+std::string unlikeCommitted(const QByteArray& committed, const QByteArray& generated) {
+    const std::vector<QImage> a = decodeFrames(committed);
+    const std::vector<QImage> b = decodeFrames(generated);
+    if (a.empty() || a.size() != b.size())
+        return "frames: " + std::to_string(a.size()) + " committed, " + std::to_string(b.size()) +
+               " generated";
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (PictureMeasures::renderedAlike(a[i], b[i]))
+            continue;
+        const PictureMeasures::Closeness c = PictureMeasures::closeness(a[i], b[i]);
+        return "frame " + std::to_string(i) + ": " + std::to_string(c.differingPixels) +
+               " pixels off, by up to " + std::to_string(c.largestStep) + " levels";
+    }
+    return {};
+}
+
 int differingPixels(const QImage& a, const QImage& b) {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -132,6 +161,28 @@ TEST(PictureSet, CommittedFilesAreWhatTheGeneratorMakes) {
         SCOPED_TRACE(file.path.toStdString());
         QFile committed(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/") + file.path);
         ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(committed.readAll() == file.bytes);
+        EXPECT_EQ(unlikeCommitted(committed.readAll(), file.bytes), "");
     }
+}
+
+TEST(PictureSet, ComparisonToleratesProcessorLevelsButNotARedrawing) {
+    const QImage drawn = PictureSet::list1(13);
+    QImage levels = drawn.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < 3; ++i) { // a few pixels a level or two off, as another processor draws
+        const QPoint p(i * 7, i * 5);
+        const QRgb c = levels.pixel(p);
+        levels.setPixel(p, qRgba(qRed(c) ^ 1, qGreen(c), qBlue(c) ^ 2, qAlpha(c)));
+    }
+    QImage moved = drawn.convertToFormat(QImage::Format_ARGB32);
+    moved.fill(Qt::transparent); // a drawing that changed: nothing where something was
+    QImage recoloured = drawn.convertToFormat(QImage::Format_ARGB32);
+    recoloured.setPixel(0, 0, recoloured.pixel(0, 0) ^ 0x00404040u); // one pixel, clearly off
+    QImage resized = drawn.scaled(drawn.size() + QSize(1, 0));
+
+    const QByteArray original = PictureSet::png(drawn);
+    EXPECT_EQ(unlikeCommitted(original, PictureSet::png(levels)), "");
+    EXPECT_NE(unlikeCommitted(original, PictureSet::png(moved)), "");
+    EXPECT_NE(unlikeCommitted(original, PictureSet::png(recoloured)), "");
+    EXPECT_NE(unlikeCommitted(original, PictureSet::png(resized)), "");
+    EXPECT_NE(unlikeCommitted(original, QByteArray("not a picture")), "");
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <cstdlib>
 
 namespace PictureMeasures {
@@ -56,6 +57,38 @@ inline double meanDifference(const QImage& a, const QImage& b) {
                    std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
         }
     return sum / (4.0 * x.width() * x.height());
+}
+
+// How two renderings of one picture differ: Qt's raster engine picks its SIMD code by
+// processor, so the same drawing may be a level or two off in a few pixels elsewhere.
+struct Closeness {
+    int differingPixels = 0; // any channel off at all
+    int largestStep = 0;     // the largest difference of one channel
+};
+
+inline Closeness closeness(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    Closeness c;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j);
+            const QRgb q = y.pixel(i, j);
+            const int step =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            c.differingPixels += step != 0;
+            c.largestStep = std::max(c.largestStep, step);
+        }
+    return c;
+}
+
+// Same size, no channel more than a few levels off, and at most a tiny share of pixels off.
+inline bool renderedAlike(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return false;
+    const Closeness c = closeness(a, b);
+    return c.largestStep <= 4 && c.differingPixels <= 2 + a.width() * a.height() / 200;
 }
 
 } // namespace PictureMeasures
