@@ -63,7 +63,13 @@ QString stepText(WriteStep s) {
     return {};
 }
 
-void showRefusal(Brindlemar& app, const UpdateOutcome& o) {
+void showRefusal(Brindlemar& app, const UpdateOutcome& o, bool progressShown) {
+    // Once the progress window is up the library was found and checked: a read error in it now
+    // is a fault of the disk, and the user needs its reason rather than "cannot be used".
+    if (o.status == UpdateStatus::TargetUnreadable && progressShown) {
+        app.showMessage(app.form1(), libraryReadFailureMessage(o), QStringLiteral("Chyba"));
+        return;
+    }
     switch (o.status) {
     case UpdateStatus::Applied:
         return;
@@ -82,6 +88,7 @@ void showRefusal(Brindlemar& app, const UpdateOutcome& o) {
     case UpdateStatus::UpdateUnreadable:
     case UpdateStatus::CutShort:
     case UpdateStatus::WriteFailed:
+    case UpdateStatus::Busy:
         app.showMessage(app.form1(), updateRefusalMessage(o), QStringLiteral("Chyba"));
         return;
     }
@@ -107,12 +114,29 @@ QString updateRefusalMessage(const UpdateOutcome& o) {
         return QStringLiteral("Knihovnu %1 se nepodařilo aktualizovat: %2 (%3). Knihovna "
                               "zůstala beze změny.")
             .arg(library, stepText(o.step), QString::fromLocal8Bit(o.reason));
+    case UpdateStatus::Busy:
+        return QStringLiteral("V této složce právě probíhá jiná aktualizace (v jiném okně "
+                              "programu nebo nástrojem vexlib). Zkuste to znovu, až skončí. "
+                              "Žádná knihovna se nezměnila.");
     default:
         return {};
     }
 }
 
-int ApplyUpdate(Brindlemar& app) {
+QString libraryReadFailureMessage(const UpdateOutcome& o) {
+    return QStringLiteral("Knihovnu %1 se nepodařilo dočíst: %2 (bajt %3). Knihovna zůstala "
+                          "beze změny.")
+        .arg(Cp1250::toQString(o.targetFileName), QString::fromLocal8Bit(o.reason))
+        .arg(o.offset);
+}
+
+QString durabilityWarning(const UpdateOutcome& o) {
+    return QStringLiteral("Knihovna %1 je aktualizovaná, ale zápis složky na disk selhal (%2). "
+                          "Kdyby teď vypadlo napájení, mohla by se vrátit předchozí verze.")
+        .arg(Cp1250::toQString(o.targetFileName), QString::fromLocal8Bit(o.warning));
+}
+
+int ApplyUpdate(Brindlemar& app, UpdateFiles* files) {
     TForm22& chooser = *app.form22();
     if (chooser.updateRunning())
         return 1;
@@ -122,18 +146,24 @@ int ApplyUpdate(Brindlemar& app) {
         return 1;
 
     TForm12& progress = *app.form12();
-    DirectoryFiles files(QFile::encodeName(app.workingDir()).toStdString());
-    const UpdateOutcome outcome = UpdateApplier(files).apply(
-        QFile::encodeName(chooser.chosenUpdateFile()).toStdString(), [&progress](int percent) {
-            if (percent == 25)
-                progress.showProgress();
-            progress.advance(25);
-        });
+    DirectoryFiles folder(QFile::encodeName(app.workingDir()).toStdString());
+    bool progressShown = false;
+    const UpdateOutcome outcome =
+        UpdateApplier(files ? *files : folder)
+            .apply(QFile::encodeName(chooser.chosenUpdateFile()).toStdString(), [&](int percent) {
+                if (percent == 25) {
+                    progress.showProgress();
+                    progressShown = true;
+                }
+                progress.advance(25);
+            });
     if (!outcome.applied()) {
         progress.abandon();
-        showRefusal(app, outcome);
+        showRefusal(app, outcome, progressShown);
         return 1;
     }
+    if (!outcome.warning.empty())
+        app.showMessage(app.form1(), durabilityWarning(outcome), QStringLiteral("Upozornění"));
     progress.showCompletion();
     app.form1()->close();
     app.form4()->AfterUpd();

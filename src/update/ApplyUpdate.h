@@ -6,10 +6,16 @@
 
 class Brindlemar;
 class QString;
+class UpdateFiles;
 struct UpdateOutcome;
 
-int ApplyUpdate(Brindlemar& app);
+// `files` stands in for the working folder (tests put faults between the update and the disk).
+int ApplyUpdate(Brindlemar& app, UpdateFiles* files = nullptr);
 
 // What the user is told when an update is refused with a message box rather than one of the
 // update's own error windows; empty for the refusals those windows show.
 QString updateRefusalMessage(const UpdateOutcome& outcome);
+// A read error in the library after it was found and checked, with the system's reason.
+QString libraryReadFailureMessage(const UpdateOutcome& outcome);
+// The library was replaced but the folder could not be flushed.
+QString durabilityWarning(const UpdateOutcome& outcome);

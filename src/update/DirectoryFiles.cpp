@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -81,7 +83,8 @@ private:
 
 } // namespace
 
-DirectoryFiles::DirectoryFiles(const std::string& directory) {
+DirectoryFiles::DirectoryFiles(const std::string& directory, std::chrono::milliseconds lockWait)
+    : m_lockWait(lockWait) {
     m_dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_dir < 0)
         m_openFailure = systemReason(errno);
@@ -89,7 +92,42 @@ DirectoryFiles::DirectoryFiles(const std::string& directory) {
 
 DirectoryFiles::~DirectoryFiles() {
     if (m_dir >= 0)
-        ::close(m_dir);
+        ::close(m_dir); // releases the lock too
+}
+
+bool DirectoryFiles::lock() {
+    if (m_dir < 0 || m_locked)
+        return true; // an unopened folder fails at its first use, with its reason
+    const auto giveUp = std::chrono::steady_clock::now() + m_lockWait;
+    for (;;) {
+        if (::flock(m_dir, LOCK_EX | LOCK_NB) == 0) {
+            m_locked = true;
+            return true;
+        }
+        if (errno == EINTR)
+            continue;
+        // A file system without flock: the check before the rename still guards the library.
+        if (errno != EWOULDBLOCK)
+            return true;
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void DirectoryFiles::unlock() {
+    if (m_locked)
+        ::flock(m_dir, LOCK_UN);
+    m_locked = false;
+}
+
+bool DirectoryFiles::stillOurs(const std::string& name) const {
+    const auto made = m_created.find(name);
+    if (made == m_created.end())
+        return false;
+    struct stat st {};
+    return ::fstatat(m_dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           st.st_dev == made->second.device && st.st_ino == made->second.inode;
 }
 
 UpdateFiles::Opened DirectoryFiles::openInput(const std::string& name) {
@@ -124,20 +162,33 @@ UpdateFiles::Created DirectoryFiles::create(const std::string& name) {
         ::openat(m_dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return {nullptr, IoStatus::failed(systemReason(errno))};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlinkat(m_dir, name.c_str(), 0);
+        return {nullptr, IoStatus::failed(systemReason(error))};
+    }
+    m_created[name] = {st.st_dev, st.st_ino};
     return {std::make_unique<DescriptorOutput>(fd), {}};
 }
 
 IoStatus DirectoryFiles::replace(const std::string& from, const std::string& to) {
     if (m_dir < 0)
         return IoStatus::failed(m_openFailure);
+    // A program that does not take the lock may have put its own file under this name.
+    if (m_created.count(from) && !stillOurs(from))
+        return IoStatus::failed(from + " was replaced by another program");
     if (::renameat(m_dir, from.c_str(), m_dir, to.c_str()) != 0)
         return IoStatus::failed(systemReason(errno));
+    m_created.erase(from);
     return {};
 }
 
 void DirectoryFiles::remove(const std::string& name) {
-    if (m_dir >= 0)
+    if (m_dir >= 0 && stillOurs(name))
         ::unlinkat(m_dir, name.c_str(), 0);
+    m_created.erase(name);
 }
 
 IoStatus DirectoryFiles::syncDirectory() {

@@ -50,6 +50,23 @@ bool collectField(std::string& text, const char* data, std::size_t size, std::si
     return end != nullptr || text.size() >= limit;
 }
 
+// Holds the folder's update lock for as long as it is in scope.
+class FolderLock {
+public:
+    explicit FolderLock(UpdateFiles& files) : m_files(files), m_held(files.lock()) {}
+    ~FolderLock() {
+        if (m_held)
+            m_files.unlock();
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    UpdateFiles& m_files;
+    bool m_held;
+};
+
 // Removes the temporary file on every way out but the one where it became the library.
 class TemporaryGuard {
 public:
@@ -193,7 +210,13 @@ UpdateApplier::UpdateApplier(UpdateFiles& files, std::size_t blockSize)
 UpdateOutcome UpdateApplier::apply(const std::string& updateName, const UpdateProgress& progress) {
     UpdateOutcome o;
     o.updateFile = updateName;
-    run(o, progress);
+    // Held through the rename: a second run must not read the library before it is replaced,
+    // nor touch this run's temporary file.
+    const FolderLock lock(m_files);
+    if (!lock.held())
+        refuse(o, UpdateStatus::Busy);
+    else
+        run(o, progress);
     return o;
 }
 

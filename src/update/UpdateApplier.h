@@ -8,7 +8,8 @@
 // The new library is written to "pokus.tmp", flushed to disk and then renamed over the old one,
 // so the library's name holds the old file or the new one at every moment, power cuts included.
 // Any failure removes "pokus.tmp" and leaves every library as it was. Both files are read in
-// blocks; memory does not grow with their size.
+// blocks; memory does not grow with their size. The whole step holds the folder's update lock,
+// so runs in other processes wait for it or are refused.
 
 #include "update/UpdateFiles.h"
 #include "update/UpdateOutcome.h"

@@ -54,14 +54,21 @@ public:
 
     virtual ~UpdateFiles() = default;
 
+    // Takes the folder's update lock, shared by every process that updates it, waiting a moment
+    // while another update holds it; false when it stays taken. Released by unlock() or when
+    // this object goes.
+    virtual bool lock() { return true; }
+    virtual void unlock() {}
+
     // A regular file of the directory, by its plain name. A symbolic link is refused, not
     // followed, and opening never waits (a pipe under that name is refused too).
     virtual Opened openInput(const std::string& name) = 0;
     // A new empty file under `name`; a file or link that stood there before is removed first.
     virtual Created create(const std::string& name) = 0;
     // Puts `from` in the place of `to` in one step: at every moment `to` names either the old
-    // file or the new one.
+    // file or the new one. A `from` made by create() must still be that file.
     virtual IoStatus replace(const std::string& from, const std::string& to) = 0;
+    // Removes a file made by create(), unless another file has taken its name since.
     virtual void remove(const std::string& name) = 0;
     // Makes the directory's entries (a replace above all) durable.
     virtual IoStatus syncDirectory() = 0;

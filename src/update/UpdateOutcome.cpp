@@ -81,6 +81,9 @@ std::string describe(const UpdateOutcome& o) {
     case UpdateStatus::WriteFailed:
         return std::string(stepName(o.step)) + ": " + o.reason + "; " +
                Cp1250::toUtf8(o.targetFileName) + " is unchanged";
+    case UpdateStatus::Busy:
+        return "another update is running in this folder; try again when it has finished "
+               "(nothing was changed)";
     }
     return {};
 }

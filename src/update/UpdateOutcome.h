@@ -16,6 +16,7 @@ enum class UpdateStatus {
     VersionsDiffer,   // libraryVersion and targetVersion differ
     CutShort,         // file ends at offset before marker
     WriteFailed,      // step failed with reason; the old library is untouched
+    Busy,             // another update holds the folder's lock; nothing was read or changed
 };
 
 // The markers whose absence makes a file unusable, in the order they are searched for.

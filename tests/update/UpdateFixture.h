@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <stdexcept>
 #include <string>
 
 namespace fixture {
@@ -37,6 +38,24 @@ inline QByteArray rebuilt(const QByteArray& block, const QByteArray& oldLibrary)
     const QByteArray copied = ff < 0 ? block + '\xFF' : block.left(ff + 1);
     const qsizetype fe = oldLibrary.indexOf('\xFE');
     return QByteArray("VEX-DATA\x03") + copied + oldLibrary.mid(fe + 2);
+}
+
+// About 48 MB with 40,000 items: long enough to act on another process in the middle of its
+// update.
+inline QByteArray largeLibrary() {
+    LibrarySource src = Library().src;
+    const std::string content(1200, 'x');
+    for (int i = 0; i < 40000; ++i) {
+        std::string code(4, '0');
+        for (int k = 3, v = i; k >= 0; --k, v /= 16)
+            code[std::size_t(k)] = "0123456789ABCDEF"[v % 16];
+        src.entries.push_back({"Hra " + std::to_string(i), code, ' '});
+        src.body.push_back({false, code, content});
+    }
+    auto bytes = writeLibrary(src);
+    if (!bytes)
+        throw std::runtime_error(bytes.error().message);
+    return bytes.value();
 }
 
 // A scratch working directory.

@@ -10,28 +10,12 @@
 
 using fixture::blockOf;
 using fixture::Folder;
+using fixture::largeLibrary;
 using fixture::Library;
 using fixture::rebuilt;
 using fixture::Update;
 
 namespace {
-
-// About 48 MB: long enough to kill the writing at many places.
-QByteArray largeLibrary() {
-    LibrarySource src = Library().src;
-    const std::string content(1200, 'x');
-    for (int i = 0; i < 40000; ++i) {
-        std::string code(4, '0');
-        for (int k = 3, v = i; k >= 0; --k, v /= 16)
-            code[std::size_t(k)] = "0123456789ABCDEF"[v % 16];
-        src.entries.push_back({"Hra " + std::to_string(i), code, ' '});
-        src.body.push_back({false, code, content});
-    }
-    auto bytes = writeLibrary(src);
-    if (!bytes)
-        throw std::runtime_error(bytes.error().message);
-    return bytes.value();
-}
 
 bool startApply(QProcess& p, const Folder& folder) {
     p.start(VEXLIB_PROGRAM, {QStringLiteral("apply"), folder.path("a.upd")});

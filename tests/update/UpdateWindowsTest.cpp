@@ -6,6 +6,8 @@
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/WindowScreenshot.h"
+#include "update/ApplyUpdate.h"
+#include "update/DirectoryFiles.h"
 #include "update/Unit12.h"
 #include "update/Unit22.h"
 #include "update/Unit8.h"
@@ -70,6 +72,10 @@ struct UpdateWorld : AppWorld {
         app->form4()->ListBox1DblClick();
         return *app;
     }
+    std::string root() const { return QFile::encodeName(dir.path()).toStdString(); }
+    // Another program's update of this folder, holding its lock while set.
+    std::unique_ptr<DirectoryFiles> otherUpdate;
+
     TForm22* chooser() const { return app->form22(); }
     TForm12* progress() const { return app->form12(); }
     PictureButton* updateButton() const {
@@ -513,6 +519,14 @@ TEST(UpdateWindows, RefusalsOfOurOwnWordingComeInAMessageBox) {
              w.write("a.upd", updateOf("cheaty.vex", "1.0", "1.1").bytes());
          },
          {"cheaty.vex", "pokus.tmp", "File exists", "Knihovna zůstala beze změny."}},
+        {"another program updates the folder",
+         [](UpdateWorld& w) {
+             w.write("a.upd", updateOf("cheaty.vex", "1.0", "1.1").bytes());
+             w.write("pokus.tmp", "the other update's file");
+             w.otherUpdate = std::make_unique<DirectoryFiles>(w.root());
+             ASSERT_TRUE(w.otherUpdate->lock());
+         },
+         {"jiná aktualizace", "Žádná knihovna se nezměnila."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,6 +551,103 @@ TEST(UpdateWindows, RefusalsOfOurOwnWordingComeInAMessageBox) {
         EXPECT_TRUE(w.app->form1()->isVisible());
         EXPECT_FALSE(w.progress()->isVisible());
         EXPECT_EQ(w.progress()->progressBar()->value(), 0);
+        if (w.otherUpdate) {
+            EXPECT_EQ(w.read("pokus.tmp"), QByteArray("the other update's file"));
+        }
+    }
+}
+
+// The folder on a failing disk: reads of the library fail once it has been checked, or the
+// folder cannot be flushed after the library was replaced.
+class FailingDisk : public DirectoryFiles {
+public:
+    FailingDisk(const std::string& dir, bool failLibraryReads, bool failFlush)
+        : DirectoryFiles(dir), m_failReads(failLibraryReads), m_failFlush(failFlush) {}
+
+    Opened openInput(const std::string& name) override {
+        Opened o = DirectoryFiles::openInput(name);
+        if (o.file && m_failReads && name == "cheaty.vex")
+            o.file = std::make_unique<FailsAfterFirstRead>(std::move(o.file));
+        return o;
+    }
+    IoStatus syncDirectory() override {
+        return m_failFlush ? IoStatus::failed("Input/output error")
+                           : DirectoryFiles::syncDirectory();
+    }
+
+private:
+    class FailsAfterFirstRead : public InputFile {
+    public:
+        explicit FailsAfterFirstRead(std::unique_ptr<InputFile> real) : m_real(std::move(real)) {}
+        std::int64_t read(char* data, std::size_t size) override {
+            return m_reads++ == 0 ? m_real->read(data, size) : -1;
+        }
+        IoStatus seek(std::int64_t offset) override { return m_real->seek(offset); }
+        std::string failure() const override { return "Input/output error"; }
+
+    private:
+        std::unique_ptr<InputFile> m_real;
+        int m_reads = 0;
+    };
+    bool m_failReads, m_failFlush;
+};
+
+TEST(UpdateWindows, DiskFaultsAfterTheProgressWindowAreToldWithTheirReason) {
+    const struct {
+        const char* name;
+        bool failReads, failFlush;
+        const char* title;
+        QStringList words;
+        bool applied;
+    } cases[] = {
+        {"library read fails",
+         true,
+         false,
+         "Chyba",
+         {"cheaty.vex", "Input/output error", "beze změny"},
+         false},
+        {"folder flush fails",
+         false,
+         true,
+         "Upozornění",
+         {"cheaty.vex", "aktualizovaná", "Input/output error"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld w;
+        const Update u = updateOf("cheaty.vex", "1.0", "1.1");
+        w.write("a.upd", u.bytes());
+        const QByteArray old = w.read("cheaty.vex");
+        w.openCategory();
+        auto message = std::make_shared<ModalSeen>();
+        auto completion = std::make_shared<std::shared_ptr<ModalSeen>>();
+        whenModal([message, completion](QWidget* chooser) {
+            whenModal([message, completion](QWidget* box) {
+                message->seen = true;
+                message->title = box->windowTitle();
+                if (auto* b = qobject_cast<QMessageBox*>(box))
+                    message->text = b->text();
+                *completion = closeNextModal(); // the completion window, after a warning only
+                pressKeyOn(box, Qt::Key_Escape);
+            });
+            clickEntry(chooser, "a.upd");
+            clickButton(chooser, "LMDSpeedButton1");
+        });
+        FailingDisk disk(w.root(), c.failReads, c.failFlush);
+        ApplyUpdate(*w.app, &disk);
+        ASSERT_TRUE(message->seen);
+        EXPECT_EQ(message->title, QString::fromUtf8(c.title));
+        for (const QString& word : c.words)
+            EXPECT_TRUE(message->text.contains(word))
+                << message->text.toStdString() << " / " << word.toStdString();
+        ASSERT_TRUE(*completion);
+        EXPECT_EQ((*completion)->seen, c.applied);
+        EXPECT_EQ((*completion)->objectName, c.applied ? QStringLiteral("TForm12") : QString());
+        (*completion)->stopWatching();
+        EXPECT_TRUE(w.read("cheaty.vex") == (c.applied ? rebuilt(u.block, old) : old));
+        EXPECT_FALSE(QFileInfo::exists(w.path("pokus.tmp")));
+        EXPECT_EQ(w.app->form4()->isVisible(), c.applied);
     }
 }
 
