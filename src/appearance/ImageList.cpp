@@ -18,7 +18,7 @@ QImage ImageList::image(int index) const {
             slot.image = slot.reading.get();
             slot.file.clear();
         } else {
-            m_abandoned.push_back(std::move(slot.reading));
+            setAside(slot);
         }
     }
     if (!slot.file.isEmpty()) {
@@ -44,23 +44,40 @@ void ImageList::prefetch(int index) {
     }
 }
 
+// A reader still running would hold up whoever dropped its future (a future of std::async
+// waits in its destructor): it is kept until done, and those done are let go.
+void ImageList::setAside(Slot& slot) const {
+    if (!slot.reading.valid())
+        return;
+    std::erase_if(m_abandoned, [](const std::future<QImage>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    m_abandoned.push_back(std::move(slot.reading));
+}
+
 void ImageList::setImage(int index, const QImage& image) {
     if (index < 0 || index >= count())
         return;
-    m_slots[std::size_t(index)] = Slot{image, {}, {}};
+    Slot& slot = m_slots[std::size_t(index)];
+    setAside(slot);
+    slot = Slot{image, {}, {}};
     Q_EMIT changed();
 }
 
 void ImageList::replaceAll(std::vector<QImage> images) {
     images.resize(m_slots.size());
-    for (std::size_t i = 0; i < m_slots.size(); ++i)
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        setAside(m_slots[i]);
         m_slots[i] = Slot{std::move(images[i]), {}, {}};
+    }
     Q_EMIT changed();
 }
 
 void ImageList::replaceAllFromFiles(std::vector<QString> paths) {
     paths.resize(m_slots.size());
-    for (std::size_t i = 0; i < m_slots.size(); ++i)
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        setAside(m_slots[i]);
         m_slots[i] = Slot{QImage(), std::move(paths[i]), {}};
+    }
     Q_EMIT changed();
 }

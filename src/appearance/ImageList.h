@@ -35,6 +35,8 @@ private:
         QString file;                // still to be read, when not empty
         std::future<QImage> reading; // the file being read by prefetch
     };
+    void setAside(Slot& slot) const;
+
     mutable std::vector<Slot> m_slots;
     mutable std::vector<std::future<QImage>> m_abandoned; // readers overtaken, still running
 };

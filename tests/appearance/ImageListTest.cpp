@@ -6,9 +6,16 @@
 
 #include "appearance/BuiltInPictures.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +71,43 @@ TEST(ImageList, ReplacingThePicturesWhileOneIsReadAheadKeepsTheNewOnes) {
     EXPECT_EQ(list.image(25), red);
     list.prefetch(25); // nothing left to read: the picture is in memory
     EXPECT_EQ(list.image(25), red);
+}
+
+// A picture read ahead that does not finish (here: its file is a pipe nobody writes to) never
+// holds up the interface thread when its slot is given a new picture.
+TEST(ImageList, ReplacingASlotDoesNotWaitForItsReader) {
+    const std::function<void(ImageList&)> replacements[] = {
+        [](ImageList& l) { l.setImage(0, QImage(2, 2, QImage::Format_RGB32)); },
+        [](ImageList& l) { l.replaceAll({QImage(2, 2, QImage::Format_RGB32)}); },
+        [](ImageList& l) { l.replaceAllFromFiles({QStringLiteral(":/none.png")}); },
+    };
+    for (std::size_t k = 0; k < std::size(replacements); ++k) {
+        SCOPED_TRACE(k);
+        QTemporaryDir dir;
+        const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("slow.png")));
+        ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        std::atomic<bool> replaced{false};
+        bool timedOut = false;
+        // Lets the reader go (it opens the pipe, then sees its end), at once when the
+        // replacement returned; after some seconds otherwise, so a failure cannot hang.
+        std::thread release([&] {
+            for (int i = 0; i < 500 && !replaced; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            timedOut = !replaced;
+            ::close(::open(pipe.constData(), O_WRONLY));
+        });
+        {
+            ImageList list(1);
+            list.replaceAllFromFiles({QString::fromLocal8Bit(pipe)});
+            list.prefetch(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the reader is waiting
+            replacements[k](list);
+            replaced = true;
+            EXPECT_TRUE(list.image(0).isNull() || list.image(0).size() == QSize(2, 2));
+        }
+        release.join();
+        EXPECT_FALSE(timedOut) << "the replacement waited for the reader";
+    }
 }
 
 } // namespace
