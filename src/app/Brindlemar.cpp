@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrinter>
@@ -239,23 +238,43 @@ void Brindlemar::applyBackground(int windowCode) {
     panel->setPictureIndex(backgroundPicture(m_settings.backgroundIndex));
 }
 
+namespace {
+
+// Why a skin cannot be used at all; empty for a file that cannot be opened, which the user is
+// not told about.
+QString skinRefusal(const SkinFile::Loaded& loaded) {
+    using Problem = SkinFile::Loaded::Problem;
+    switch (loaded.problem) {
+    case Problem::None:
+    case Problem::Unopenable:
+        return {};
+    case Problem::NotRegularFile:
+        return QStringLiteral("není to obyčejný soubor.");
+    case Problem::TooLarge:
+        return QStringLiteral("soubor je větší než 64 MB.");
+    case Problem::Unreadable:
+        return QStringLiteral("soubor nelze přečíst (%1).")
+            .arg(QString::fromStdString(loaded.reason));
+    case Problem::SettingsTooLong:
+        return QStringLiteral("jeho nastavení (text za obrázky) je delší než 64 kB.");
+    }
+    return {};
+}
+
+} // namespace
+
 void Brindlemar::ApplySkin(const QString& fileName) {
-    QFile file(QDir(m_workingDir).filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const auto refusePictures = [&](const QString& why) {
-        showMessage(nullptr,
-                    QStringLiteral("Obrázky ze skinu \"%1\" nelze načíst: %2\n"
-                                   "Program si ponechává dosavadní obrázky.")
-                        .arg(fileName, why),
-                    QStringLiteral("Chyba"));
-    };
-    if (file.size() > SkinFile::MaxFileBytes) {
-        refusePictures(QStringLiteral("soubor je větší než 64 MB."));
+    const SkinFile::Loaded loaded = SkinFile::load(QDir(m_workingDir).filePath(fileName));
+    if (loaded.problem != SkinFile::Loaded::Problem::None) {
+        if (const QString why = skinRefusal(loaded); !why.isEmpty())
+            showMessage(nullptr,
+                        QStringLiteral("Skin \"%1\" nelze použít: %2\n"
+                                       "Program si ponechává dosavadní vzhled.")
+                            .arg(fileName, why),
+                        QStringLiteral("Chyba"));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray& bytes = loaded.bytes;
     const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
 
     m_skinSettings = SkinSettings::read(SkinFile::settingsText(view));
@@ -265,8 +284,14 @@ void Brindlemar::ApplySkin(const QString& fileName) {
 
     auto pictures = SkinFile::readPictures(view);
     if (!pictures) {
-        refusePictures(
-            QStringLiteral("obrázková část je poškozená (bajt %1).").arg(pictures.error().offset));
+        showMessage(nullptr,
+                    QStringLiteral("Obrázky ze skinu \"%1\" nelze načíst: obrázková část je "
+                                   "poškozená nebo obsahuje, co obrázky skinu obsahovat nesmějí "
+                                   "(bajt %2: %3).\nProgram si ponechává dosavadní obrázky.")
+                        .arg(fileName)
+                        .arg(pictures.error().offset)
+                        .arg(QString::fromStdString(pictures.error().message)),
+                    QStringLiteral("Chyba"));
         return;
     }
     std::vector<QImage> images(std::size_t(m_pictures.count()));
@@ -289,6 +314,7 @@ QPrinter& Brindlemar::printer() {
 }
 
 void Brindlemar::showMessage(QWidget* parent, const QString& text, const QString& caption) {
+    Trace::mark("message", text.simplified().toUtf8().constData());
     QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? applicationTitle : caption, text,
                     QMessageBox::Ok, parent);
     box.exec();

@@ -1,6 +1,7 @@
 #include "app/IniDocument.h"
 
 #include "library/Cp1250.h"
+#include "library/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -87,21 +88,15 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
 }
 
 IniDocument IniDocument::load(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = readRegularFile(path, MaxFileBytes);
+    if (!bytes) {
         if (error)
-            *error = file.errorString();
+            *error = QString::fromStdString(bytes.error().message);
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return {};
-    }
-    return fromBytes(bytes);
+    return fromBytes(bytes.value());
 }
 
 IniDocument::Found IniDocument::find(std::string_view section, std::string_view key) const {
@@ -128,19 +123,15 @@ IniDocument::Found IniDocument::find(std::string_view section, std::string_view 
     return found;
 }
 
-std::optional<std::string> IniDocument::value(std::string_view section,
-                                              std::string_view key) const {
-    const Found f = find(section, key);
-    if (f.keyLine < 0)
-        return std::nullopt;
-    std::string_view v = keyValue(view(m_lines[std::size_t(f.keyLine)].bytes))->second;
+namespace {
+
+std::string unquoted(std::string_view v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
 
-int IniDocument::readInt(std::string_view section, std::string_view key, int fallback) const {
-    const auto text = value(section, key);
+int toInt(const std::optional<std::string>& text, int fallback) {
     if (!text)
         return fallback;
     const std::string_view t = *text;
@@ -155,6 +146,60 @@ int IniDocument::readInt(std::string_view section, std::string_view key, int fal
     if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
         return fallback;
     return int(*n);
+}
+
+QString foldedName(std::string_view name) {
+    return Cp1250::toQString(name).toCaseFolded();
+}
+
+} // namespace
+
+std::optional<std::string> IniDocument::value(std::string_view section,
+                                              std::string_view key) const {
+    const Found f = find(section, key);
+    if (f.keyLine < 0)
+        return std::nullopt;
+    return unquoted(keyValue(view(m_lines[std::size_t(f.keyLine)].bytes))->second);
+}
+
+int IniDocument::readInt(std::string_view section, std::string_view key, int fallback) const {
+    return toInt(value(section, key), fallback);
+}
+
+IniDocument::Section IniDocument::section(std::string_view name) const {
+    Section s;
+    bool inSection = false;
+    for (const Line& l : m_lines) {
+        const std::string_view line = view(l.bytes);
+        if (auto heading = sectionName(line)) {
+            if (inSection)
+                break;
+            inSection = sameName(*heading, name);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (auto kv = keyValue(line))
+            s.m_values.try_emplace(foldedName(kv->first), unquoted(kv->second));
+    }
+    return s;
+}
+
+std::optional<std::string> IniDocument::Section::value(std::string_view key) const {
+    const auto found = m_values.find(foldedName(key));
+    if (found == m_values.end())
+        return std::nullopt;
+    return found->second;
+}
+
+int IniDocument::Section::readInt(std::string_view key, int fallback) const {
+    return toInt(value(key), fallback);
+}
+
+std::string IniDocument::Section::readString(std::string_view key,
+                                             std::string_view fallback) const {
+    auto v = value(key);
+    return v ? *v : std::string(fallback);
 }
 
 std::string IniDocument::readString(std::string_view section, std::string_view key,

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +16,14 @@
 
 class IniDocument {
 public:
+    // Far more than every key of the settings with the user's own notes: a larger file is not
+    // ours, and reading it would hold up the start.
+    static constexpr std::int64_t MaxFileBytes = std::int64_t(1) << 20;
+
     static IniDocument fromBytes(const QByteArray& bytes);
-    // A missing file is an empty document; an unreadable one too, with *error set.
     // An empty document for a file that does not exist. One that exists but cannot be read
-    // gives an empty document too, and its reason in `error`.
+    // (not a regular file, larger than MaxFileBytes, a read error) gives an empty document
+    // too, and its reason in `error`.
     static IniDocument load(const QString& path, QString* error = nullptr);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -26,6 +32,20 @@ public:
     int readInt(std::string_view section, std::string_view key, int fallback) const;
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view fallback = {}) const;
+
+    // The keys of the first section of a name, read in one pass over the lines, for a reader of
+    // many keys; values and numbers as above.
+    class Section {
+    public:
+        std::optional<std::string> value(std::string_view key) const;
+        int readInt(std::string_view key, int fallback) const;
+        std::string readString(std::string_view key, std::string_view fallback = {}) const;
+
+    private:
+        friend class IniDocument;
+        std::map<QString, std::string> m_values; // by case-folded key name
+    };
+    Section section(std::string_view name) const;
 
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 

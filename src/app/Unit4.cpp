@@ -12,6 +12,7 @@
 #include "appearance/FullScreenDisplay.h"
 #include "extras/Unit20.h"
 #include "itemlist/mordle1.h"
+#include "library/RegularFile.h"
 #include "library/Unit3.h"
 #include "viewer/mordle2.h"
 #include "widgets/Animation.h"
@@ -23,7 +24,6 @@
 #include "widgets/SkinFrame.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -285,7 +285,7 @@ void TForm4::ListBox1DblClick() {
         return;
     }
     // Only the help library's presence is tested here; the loader reads it.
-    if (QFile helpFile(m_app.filePath("texty.vex")); !helpFile.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::open(m_app.filePath("texty.vex"))) {
         m_app.form18()->exec();
         return;
     }

@@ -13,7 +13,7 @@
 //
 // Nothing in the container is found by scanning, so its pictures may hold any byte, 0xFF too.
 // Reading checks every count and length against the end of the input before taking anything,
-// and each picture's size from its PNG header before decoding it.
+// and each picture's size and chunks (checkPng) before decoding it.
 
 #include "library/FormatError.h"
 
@@ -55,7 +55,14 @@ Result<Contents> read(std::string_view bytes);
 // Width and height from a PNG file's header, without decoding it.
 Result<QSize> pngSize(std::string_view png);
 
-// Every picture decoded, or the first that cannot be (too large, or not a whole PNG file).
+// pngSize, and the file's chunks walked without decoding: each within the file, ending with
+// IEND, of the types a picture needs (IHDR, PLTE, tRNS, IDAT, IEND, gAMA, sRGB, pHYs), and no
+// more image data than the picture's size can use. Compressed text or profiles, which can
+// inflate to gigabytes, are refused before any decoding.
+Result<QSize> checkPng(std::string_view png);
+
+// Every picture decoded, or the first that cannot be (too large, a chunk it may not hold, or
+// not a whole PNG file).
 Result<std::vector<Picture>> decode(const std::vector<Record>& records);
 
 // The container of `records` (numbers strictly increasing, each PNG within the limits).

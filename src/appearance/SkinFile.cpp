@@ -1,6 +1,34 @@
 #include "appearance/SkinFile.h"
 
+#include "library/RegularFile.h"
+
 namespace SkinFile {
+
+Loaded load(const QString& path) {
+    bool notRegular = false;
+    auto bytes = readRegularFile(path, MaxFileBytes, &notRegular);
+    Loaded loaded;
+    if (!bytes) {
+        const FormatError& e = bytes.error();
+        loaded.reason = e.message;
+        if (notRegular)
+            loaded.problem = Loaded::Problem::NotRegularFile;
+        else if (e.offset == MaxFileBytes)
+            loaded.problem = Loaded::Problem::TooLarge;
+        else if (e.offset < 0)
+            loaded.problem = Loaded::Problem::Unopenable;
+        else
+            loaded.problem = Loaded::Problem::Unreadable;
+        return loaded;
+    }
+    loaded.bytes = bytes.take();
+    const std::string_view file(loaded.bytes.constData(), std::size_t(loaded.bytes.size()));
+    if (std::int64_t(settingsText(file).size()) > MaxSettingsBytes) {
+        loaded.problem = Loaded::Problem::SettingsTooLong;
+        loaded.bytes.clear();
+    }
+    return loaded;
+}
 
 std::string_view settingsText(std::string_view file) {
     for (std::size_t i = file.size(); i-- > 1;) {

@@ -9,7 +9,9 @@
 #include "library/FormatError.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,24 @@ namespace SkinFile {
 inline constexpr char Separator = '\xFF';
 // Larger files are not read at all: 256 pictures of 8 MiB would not reach this either.
 inline constexpr std::int64_t MaxFileBytes = std::int64_t(64) << 20;
+// Every key of a skin with comments fits in a few KiB; a longer text is not a skin's.
+inline constexpr std::int64_t MaxSettingsBytes = std::int64_t(64) << 10;
+
+// A skin file read from disk, or why it cannot be used at all.
+struct Loaded {
+    enum class Problem {
+        None,
+        Unopenable,      // missing or not readable: reason
+        NotRegularFile,  // a pipe, device or directory: never read
+        TooLarge,        // over MaxFileBytes: at most one byte more was read
+        Unreadable,      // a read error: reason
+        SettingsTooLong, // the settings text is over MaxSettingsBytes
+    };
+    Problem problem = Problem::None;
+    QByteArray bytes;
+    std::string reason;
+};
+Loaded load(const QString& path);
 
 // The bytes after the last 0xFF (searched from the last byte back to the second); empty when
 // there is none.

@@ -1,34 +1,28 @@
 #include "library/FileBytes.h"
 
-#include <QFile>
+#include "library/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 Result<QByteArray> readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FormatError{-1, "cannot open: " + file.errorString().toStdString()};
-    const qint64 size = file.size();
-    if (size < 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
-        return FormatError{-1, "file too large to read"};
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    const qint64 got = size ? file.read(bytes.data(), size) : 0;
-    if (got != size)
-        return FormatError{got < 0 ? -1 : got, "cannot read: " + file.errorString().toStdString()};
-    return bytes;
+    return readRegularFile(path, std::numeric_limits<qsizetype>::max() / 2);
 }
 
 Result<QByteArray> readFileThrough(const QString& path, char stop, qsizetype cap) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FormatError{-1, "cannot open: " + file.errorString().toStdString()};
+    auto file = RegularFile::open(path);
+    if (!file)
+        return file.error();
     constexpr qsizetype kBlock = 4096;
     QByteArray bytes;
     while (bytes.size() < cap) {
         const qsizetype from = bytes.size();
         bytes.resize(qMin(cap, from + kBlock));
-        const qint64 got = file.read(bytes.data() + from, bytes.size() - from);
+        const std::int64_t got =
+            file.value().read(bytes.data() + from, std::size_t(bytes.size() - from));
         if (got < 0)
-            return FormatError{from, "cannot read: " + file.errorString().toStdString()};
+            return FormatError{from, std::string("cannot read: ") + std::strerror(errno)};
         bytes.resize(from + qsizetype(got));
         const qsizetype at = bytes.indexOf(stop, from);
         if (at >= 0) {

@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The whole of a file in one read. Files of this program are read this way only: no reader
-// ever waits for more input or reads a byte at a time from disk.
+// The whole of a regular file (RegularFile: a pipe or device is refused, never waited on).
+// Files of this program are read this way only: no reader ever waits for more input or reads
+// a byte at a time from disk.
 Result<QByteArray> readWholeFile(const QString& path);
 
 // The start of a file through the first `stop` byte, read in small blocks: what a reader of a

@@ -2,15 +2,13 @@
 
 #include "library/FileBytes.h"
 #include "library/Markers.h"
+#include "library/RegularFile.h"
 #include "library/TextSubstitution.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -24,13 +22,15 @@ std::size_t find(const char* data, std::size_t size, unsigned char byte) {
 }
 
 // Reads `size` bytes of `file` into `out`, decoding everything after the first FE.
-Result<std::size_t> readDecoding(QFile& file, char* out, std::size_t size) {
+Result<std::size_t> readDecoding(RegularFile& file, char* out, std::size_t size) {
     std::size_t indexEnd = std::string_view::npos;
     for (std::size_t done = 0; done < size;) {
         const qint64 want = std::min<qint64>(kBlock, qint64(size - done));
-        const qint64 got = file.read(out + done, want);
+        const qint64 got = file.read(out + done, std::size_t(want));
+        if (got < 0)
+            return FormatError{-1, std::string("cannot read: ") + std::strerror(errno)};
         if (got != want)
-            return FormatError{-1, "cannot read: " + file.errorString().toStdString()};
+            return FormatError{-1, "cannot read: the file became shorter"};
         std::size_t decodeFrom = done;
         if (indexEnd == std::string_view::npos) {
             const std::size_t fe = find(out + done, std::size_t(got), Marker::IndexEnd);
@@ -48,9 +48,10 @@ Result<std::size_t> readDecoding(QFile& file, char* out, std::size_t size) {
 } // namespace
 
 Result<LibraryFile> readLibraryFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return FormatError{-1, "cannot open: " + file.errorString().toStdString()};
+    auto opened = RegularFile::open(path);
+    if (!opened)
+        return opened.error();
+    RegularFile& file = opened.value();
     const qint64 size = file.size();
     if (size < 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
         return FormatError{-1, "file too large to read"};
@@ -168,13 +169,11 @@ bool prepareReadBlock(ReadBlock& block) {
 Result<LibraryHead> readLibraryHead(const QString& path, ReadBlock& block,
                                     const std::function<void(const IndexEntryView&)>& onEntry) {
     LibraryHead head;
-    head.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (head.fd < 0)
-        return FormatError{-1, std::string("cannot open: ") + std::strerror(errno)};
-    struct stat st {};
-    if (::fstat(head.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return FormatError{-1, "cannot open: not a regular file"};
-    head.fileSize = std::uint64_t(st.st_size);
+    auto opened = RegularFile::open(path);
+    if (!opened)
+        return opened.error();
+    head.fileSize = std::uint64_t(opened.value().size());
+    head.fd = opened.value().release();
     if (!sizeBlock(block))
         return FormatError{-1, "not enough memory to read the file", true};
     auto have = fill(head.fd, block, 0);

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using fixture::cp;
 using fixture::Library;
@@ -193,6 +194,21 @@ TEST(MainMenu, ChoosingAMissingLibraryOrWithoutHelpShowsItsError) {
     EXPECT_FALSE(app.form1()->isVisible());
     EXPECT_EQ(app.form2()->windowTitle(), app.windowTitle()) << "captions copied even so";
     EXPECT_EQ(app.form1()->windowTitle(), QStringLiteral("Vantrels Brindlemar"));
+}
+
+// A pipe where the help library belongs: the choice does not wait on it but says the help is
+// missing.
+TEST(MainMenu, APipeForTheHelpLibraryIsAMissingOne) {
+    AppWorld w;
+    addLibrary(w, "cheaty.vex", "Cheaty");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(w.path(QStringLiteral("texty.vex"))).constData(), 0600),
+              0);
+    Brindlemar& app = w.start();
+    app.form4()->categoryList()->setCurrentRow(0);
+    auto seen = closeNextModal();
+    QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
+    EXPECT_EQ(seen->objectName, QStringLiteral("TForm18"));
+    EXPECT_TRUE(app.form4()->isVisible());
 }
 
 TEST(MainMenu, EnterAndEscInTheErrorWindowsPressOkAndOpenNoLink) {

@@ -93,7 +93,8 @@ TEST(PictureContainer, DamagedPartsAreRefusedWithWhereTheyGoWrong) {
                           {4, hugeLen, huge},
                           {5, hugeLen, huge}}),
          11 + 4 * (6 + hugeLen) + 6},
-        {"PNG data cut short", rawContainer(1, {{1, 40, cut}}), 17},
+        // Where the chunk that runs past the end begins: after the signature and IHDR.
+        {"PNG data cut short", rawContainer(1, {{1, 40, cut}}), 17 + 33},
         {"no 0xFF after the pictures", rawContainer(1, {{1, len, good}}) + "x[VK]", 17 + len},
     };
     for (const Case& c : cases) {
@@ -101,6 +102,53 @@ TEST(PictureContainer, DamagedPartsAreRefusedWithWhereTheyGoWrong) {
         const auto pictures = SkinFile::readPictures(view(c.bytes));
         ASSERT_FALSE(pictures);
         EXPECT_EQ(pictures.error().offset, c.offset) << pictures.error().message;
+    }
+}
+
+// Compressed text can inflate to gigabytes while a picture is decoded: a picture holds only the
+// chunks it needs, and no more image data than its size can use, or it is refused unread.
+TEST(PictureContainer, PicturesHoldOnlyTheChunksTheyNeed) {
+    const QByteArray good = png({4, 4}, 0xFF336699);
+    const qsizetype firstIdat = good.indexOf("IDAT") - 4;
+    const QByteArray text("Comment\0\0\x78\x9c\x03\x00\x00\x00\x00\x01", 17);
+    struct Case {
+        const char* what;
+        QByteArray png;
+        bool accepted;
+        std::int64_t offset; // in the PNG, of a refusal
+        const char* says;
+    };
+    const Case cases[] = {
+        {"compressed text", fixture::withChunk(good, "zTXt", text), false, firstIdat + 4, "zTXt"},
+        {"plain text", fixture::withChunk(good, "tEXt", "Title\0x"), false, firstIdat + 4, "tEXt"},
+        {"a colour profile", fixture::withChunk(good, "iCCP", text), false, firstIdat + 4, "iCCP"},
+        {"a time", fixture::withChunk(good, "tIME", QByteArray(7, '\1')), false, firstIdat + 4,
+         "tIME"},
+        {"a type of no letters", fixture::withChunk(good, "\x01\x02\x03\x04", "x"), false,
+         firstIdat + 4, "of unknown type"},
+        {"gamma, sRGB and pixel size",
+         fixture::withChunk(fixture::withChunk(good, "gAMA", QByteArray("\0\0\xb1\x8f", 4)), "sRGB",
+                            QByteArray(1, '\0')),
+         true, 0, ""},
+        {"more image data than 4 x 4 pixels need",
+         fixture::withChunk(good, "IDAT", QByteArray(4000, '\0'), "IEND"), false,
+         good.indexOf("IEND") - 4, "more image data"},
+        {"no IEND", good.left(good.size() - 12), false, good.size() - 12, "no IEND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto size = PictureContainer::checkPng(view(c.png));
+        const QByteArray container = rawContainer(1, {{7, std::uint32_t(c.png.size()), c.png}});
+        const auto decoded =
+            PictureContainer::decode(PictureContainer::read(view(container)).value().records);
+        ASSERT_EQ(bool(size), c.accepted) << (size ? "" : size.error().message);
+        EXPECT_EQ(bool(decoded), c.accepted);
+        if (c.accepted)
+            continue;
+        EXPECT_EQ(size.error().offset, c.offset);
+        EXPECT_NE(size.error().message.find(c.says), std::string::npos) << size.error().message;
+        EXPECT_NE(decoded.error().message.find("picture 7"), std::string::npos);
+        EXPECT_EQ(decoded.error().offset, 17 + c.offset) << "the offset in the container";
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "support/LibraryFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using fixture::cp;
 using fixture::Library;
@@ -119,6 +121,22 @@ TEST(Catalogue, ReadsOnlyTheHeaderWhateverTheSizeOfTheRest) {
     EXPECT_TRUE(c.slot(0).present());
     EXPECT_EQ(c.slot(0).listText, cp("Obří v2.0"));
     EXPECT_FALSE(c.slot(1).present());
+}
+
+// A pipe, a device or a folder under a library's name is no library: the scan neither waits on
+// it nor reads it, and the category is missing.
+TEST(Catalogue, SpecialFilesUnderLibraryNamesAreMissingLibraries) {
+    CatalogueDir d;
+    d.add("vtipy.vex", "Vtipy", "1.0");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d.dir.filePath("cheaty.vex")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), d.dir.filePath("navody.vex")));
+    ASSERT_TRUE(QDir(d.dir.path()).mkdir(QStringLiteral("eggy.vex")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d.dir.filePath("lib02.vex")).constData(), 0600), 0);
+    auto c = d.scan();
+    ASSERT_EQ(c.slotCount(), 4) << "no slot for the pipe at lib02.vex";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(c.slot(i).present()) << i;
+    EXPECT_TRUE(c.slot(3).present());
 }
 
 TEST(Catalogue, RescanOverwritesFromTheFirstSlot) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using fixture::cp;
 using fixture::Library;
@@ -155,6 +156,23 @@ TEST(LibraryLoader, MissingOrTruncatedFilesLoadNothingOfThemselves) {
     w.load();
     EXPECT_EQ(w.names(), (std::vector<std::string>{"Top", "B"}));
     EXPECT_EQ(w.lib.helpText.decodedBody(), previousHelp);
+    EXPECT_EQ(w.lib.counters.helpEntryCount, 0);
+}
+
+TEST(LibraryLoader, APipeUnderALibrarysNameIsAMissingFile) {
+    LoaderWorld w;
+    helpLibrary().writeTo(w.path("texty.vex"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(w.path("cheaty.vex")).constData(), 0600), 0);
+    w.load();
+    EXPECT_EQ(w.lib.index.count(), 2) << "the help entries only";
+    EXPECT_TRUE(w.lib.libraryText.isEmpty());
+
+    QFile::remove(w.path("texty.vex"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(w.path("texty.vex")).constData(), 0600), 0);
+    QFile::remove(w.path("cheaty.vex"));
+    Library().entry("A", "A001").text("A001", "a").writeTo(w.path("cheaty.vex"));
+    w.load();
+    EXPECT_EQ(w.names(), (std::vector<std::string>{"A"}));
     EXPECT_EQ(w.lib.counters.helpEntryCount, 0);
 }
 

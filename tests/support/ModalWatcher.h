@@ -86,6 +86,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 ++m_count;
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    m_texts << box->text();
                 QPointer<QWidget> guard(modal);
                 pressKeyOn(modal, Qt::Key_Escape);
                 if (guard && guard->isVisible())
@@ -95,8 +97,11 @@ public:
         m_timer.start(5);
     }
     int count() const { return m_count; }
+    // The texts of the message boxes among them.
+    const QStringList& texts() const { return m_texts; }
 
 private:
     QTimer m_timer;
     int m_count = 0;
+    QStringList m_texts;
 };

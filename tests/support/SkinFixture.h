@@ -25,6 +25,30 @@ inline QByteArray png(QSize size, QRgb colour) {
     return bytes;
 }
 
+// The PNG with one more chunk, of this type and data, before its first IDAT (or its IEND).
+inline QByteArray withChunk(const QByteArray& png, const char* type, const QByteArray& data,
+                            const char* before = "IDAT") {
+    const auto crc32 = [](const QByteArray& bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char c : bytes) {
+            crc ^= static_cast<unsigned char>(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    const auto big = [](std::uint32_t v) {
+        QByteArray b;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.append(char((v >> shift) & 0xFF));
+        return b;
+    };
+    const QByteArray typed = QByteArray(type, 4) + data;
+    const QByteArray chunk = big(std::uint32_t(data.size())) + typed + big(crc32(typed));
+    const qsizetype at = png.indexOf(before) - 4; // the chunk's length comes first
+    return png.left(at) + chunk + png.mid(at);
+}
+
 struct Skin {
     std::map<int, QByteArray> pictures; // by number
     std::string settings;               // code page 1250

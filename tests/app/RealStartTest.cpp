@@ -1,0 +1,147 @@
+// The real program started in a folder holding what a careless or hostile user can leave there:
+// it reaches its main menu (or its one message about the skin) promptly and within bounded
+// memory, and never waits on a special file.
+#include "support/LibraryFixture.h"
+#include "support/SkinFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using fixture::Library;
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void pipe(const QString& name) const {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0);
+    }
+    void settings(const QByteArray& bytes) const {
+        QDir().mkpath(path(QStringLiteral("config")));
+        Library::writeFile(path(QStringLiteral("config/brindlemar.ini")), bytes);
+    }
+};
+
+// Starts the program in the folder and waits (a minute at most) for a trace line holding
+// `mark`; stops it then. Empty when the mark came, otherwise what the program printed.
+QString startUntil(const Folder& folder, const QByteArray& mark) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("BRINDLEMAR_TRACE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("config")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder.dir.path());
+#if !defined(__SANITIZE_ADDRESS__)
+    // Reading an endless device or inflating a bomb would need far more than this.
+    p.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+#endif
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(BRINDLEMAR_PROGRAM), {});
+    if (!p.waitForStarted(10000))
+        return QStringLiteral("did not start");
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains(mark) && p.state() == QProcess::Running && clock.elapsed() < 60000) {
+        p.waitForReadyRead(100);
+        output += p.readAll();
+    }
+    output += p.readAll();
+    const bool reached = output.contains(mark);
+    p.kill();
+    p.waitForFinished(10000);
+    return reached ? QString() : QString::fromUtf8(output.right(2000));
+}
+
+void addLibraries(const Folder& folder) {
+    Library help;
+    help.entry("- Nápověda", "R001").text("R001", "help");
+    help.writeTo(folder.path(QStringLiteral("texty.vex")));
+    Library()
+        .entry("Hra", "A001")
+        .text("A001", "text")
+        .writeTo(folder.path(QStringLiteral("cheaty.vex")));
+}
+
+TEST(RealStart, SpecialFilesUnderTheProgramsNamesDoNotHoldUpTheMainMenu) {
+    const struct {
+        const char* what;
+        std::function<void(const Folder&)> setUp;
+    } cases[] = {
+        {"pipes as a library and as the help library",
+         [](const Folder& f) {
+             f.pipe(QStringLiteral("lib02.vex"));
+             f.pipe(QStringLiteral("navody.vex"));
+             QFile::remove(f.path(QStringLiteral("texty.vex")));
+             f.pipe(QStringLiteral("texty.vex"));
+         }},
+        {"a pipe as the settings file",
+         [](const Folder& f) {
+             QDir().mkpath(f.path(QStringLiteral("config")));
+             f.pipe(QStringLiteral("config/brindlemar.ini"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        addLibraries(folder);
+        c.setUp(folder);
+        EXPECT_EQ(startUntil(folder, "painted TForm4/ListBox1"), QString());
+    }
+}
+
+TEST(RealStart, AHostileSavedSkinGivesOneMessageAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void(const Folder&)> setUp; // the skin saved as "s.vsk"
+    } cases[] = {
+        {"an endless device",
+         [](const Folder& f) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), f.path(QStringLiteral("s.vsk"))));
+         }},
+        {"a pipe", [](const Folder& f) { f.pipe(QStringLiteral("s.vsk")); }},
+        {"pictures full of compressed text",
+         [](const Folder& f) {
+             fixture::Skin skin;
+             const QByteArray text =
+                 QByteArray("Comment\0\0", 9) + qCompress(QByteArray(1 << 22, '\0'), 9).mid(4);
+             for (int n = 0; n < 37; ++n) {
+                 QByteArray png = fixture::png({8, 8}, 0xFF00FF00);
+                 for (int k = 0; k < 100; ++k)
+                     png = fixture::withChunk(png, "zTXt", text);
+                 skin.pictures[n] = png;
+             }
+             Library::writeFile(f.path(QStringLiteral("s.vsk")), skin.bytes());
+         }},
+        {"a settings text of millions of lines",
+         [](const Folder& f) {
+             fixture::Skin skin;
+             skin.settings = "[VK]\n";
+             for (int i = 0; i < 4000000; ++i)
+                 skin.settings += "a=1\n";
+             Library::writeFile(f.path(QStringLiteral("s.vsk")), skin.bytes());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        addLibraries(folder);
+        c.setUp(folder);
+        folder.settings("[Nastaven\xED]\nSkin=s.vsk\n");
+        EXPECT_EQ(startUntil(folder, " message "), QString());
+    }
+}
+
+} // namespace

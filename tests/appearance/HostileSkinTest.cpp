@@ -1,0 +1,108 @@
+// Skins come from the internet and are applied while the windows are made: whatever the saved
+// skin file holds, or whatever stands under its name, the program starts, keeps its own look
+// and says so once.
+#include "app/Unit4.h"
+#include "support/AddressSpaceLimit.h"
+#include "support/AppWorld.h"
+#include "support/ModalWatcher.h"
+#include "support/SkinFixture.h"
+
+#include <QFile>
+#include <QTest>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Zlib data of `bytes` zero bytes at the best ratio, a few hundred bytes per megabyte.
+QByteArray zeros(int bytes) {
+    return qCompress(QByteArray(bytes, '\0'), 9).mid(4); // qCompress puts the length first
+}
+
+// Pictures that each carry many compressed text chunks, which a decoder inflates.
+fixture::Skin textBombSkin(int pictures, int chunks, int inflatedBytes) {
+    fixture::Skin skin;
+    skin.settings = "[VK]\nLBtext=1\n";
+    const QByteArray text = QByteArray("Comment\0\0", 9) + zeros(inflatedBytes);
+    for (int n = 0; n < pictures; ++n) {
+        QByteArray png = fixture::png({8, 8}, 0xFF00FF00);
+        for (int k = 0; k < chunks; ++k)
+            png = fixture::withChunk(png, "zTXt", text);
+        skin.pictures[n] = png;
+    }
+    return skin;
+}
+
+struct HostileCase {
+    const char* what;
+    std::function<void(AppWorld&)> setUp; // puts the skin where the settings name it
+    const char* says;
+    bool settingsKept; // a refused picture part keeps the skin's colours, as a damaged one does
+};
+
+TEST(HostileSkin, TheProgramStartsWithItsOwnLookAndOneMessage) {
+    const HostileCase cases[] = {
+        {"pictures full of compressed text",
+         [](AppWorld& w) {
+             fixture::Library::writeFile(w.path("s.vsk"), textBombSkin(37, 100, 1 << 20).bytes());
+         },
+         "zTXt", true},
+        {"one picture inflating to gigabytes",
+         [](AppWorld& w) {
+             fixture::Library::writeFile(w.path("s.vsk"), textBombSkin(1, 4, 256 << 20).bytes());
+         },
+         "zTXt", true},
+        {"a settings text of millions of lines",
+         [](AppWorld& w) {
+             fixture::Skin skin;
+             skin.settings = "[VK]\n";
+             for (int i = 0; i < 100000; ++i)
+                 skin.settings += "a=1\n";
+             fixture::Library::writeFile(w.path("s.vsk"), skin.bytes());
+         },
+         "64 kB", false},
+        {"a file over 64 MB",
+         [](AppWorld& w) {
+             QFile f(w.path("s.vsk"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(fixture::Skin().bytes());
+             f.resize((qint64(64) << 20) + 1); // sparse: nothing is written
+         },
+         "64 MB", false},
+        {"an endless device",
+         [](AppWorld& w) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), w.path("s.vsk")));
+         },
+         "obyčejný soubor", false},
+        {"a pipe nobody writes to",
+         [](AppWorld& w) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(w.path("s.vsk")).constData(), 0600), 0);
+         },
+         "obyčejný soubor", false},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppWorld w;
+        c.setUp(w);
+        w.writeSettings("[Nastaven\xED]\nSkin=s.vsk\n");
+        // Decoding a bomb, or reading a device, would need far more than this.
+        const AddressSpaceLimit limit(1ull << 30);
+        ModalCounter messages;
+        Brindlemar& app = w.start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));
+        EXPECT_EQ(messages.count(), 1);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("s.vsk")));
+        EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.says)))
+            << messages.texts()[0].toStdString();
+        EXPECT_EQ(app.scheme().value(ColourScheme::LBtext),
+                  c.settingsKept ? 1u : ColourScheme().value(ColourScheme::LBtext));
+        EXPECT_EQ(app.pictures().image(24), QImage(QStringLiteral(":/pictures/list1-24.png")))
+            << "the built-in pictures stay";
+    }
+}
+
+} // namespace
