@@ -79,8 +79,10 @@ int main(int argc, char** argv) {
         return 0;
     StartupWarmup::prepareHeap(std::size_t(12) << 20);
     StartupWarmup::loadFontConfiguration();
-    FullScreenScale::prepare(argc, argv, settingsPath());
+    const bool scaled = FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
+    if (scaled)
+        FullScreenScale::keepToThisProcess();
     Trace::mark("qapp");
     const auto bus = StartupWarmup::connectSessionBus();
     QApplication::setApplicationName(QStringLiteral("brindlemar"));

@@ -10,7 +10,9 @@
 #include "widgets/PicturePanel.h"
 
 #include <QListWidget>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -172,4 +174,37 @@ TEST(FullScreenScale, TheLargestWholeFactorThatFitsBothWays) {
                  {1920, 1080, 2}, {2560, 1440, 3}, {3840, 2160, 4}, {600, 400, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(FullScreenScale::wholeFactor(c.w, c.h), c.factor) << c.w << "x" << c.h;
+}
+
+// A full-screen run on a screen twice 640 x 480 draws at twice the scale, but a program it
+// starts (a browser for a link) gets no factor of ours, and the application keeps Qt's own
+// arguments, which the look at the screen must not take away.
+TEST(FullScreenScale, TheProgramIsScaledButNotWhatItStarts) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    fixture::Library::writeFile(
+        config, R"({"screens": [{"name": "big", "x": 0, "y": 0, "width": 1280, "height": 960,
+                                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const QString settings = dir.filePath(QStringLiteral("brindlemar.ini"));
+    for (const char* fullScreen : {"1", "0"}) {
+        SCOPED_TRACE(fullScreen);
+        fixture::Library::writeFile(settings,
+                                    QByteArray("[Nastaven\xED]\nFullscreen=") + fullScreen + '\n');
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral(SCALE_PROBE_PROGRAM),
+                    {settings, QStringLiteral("-platform"),
+                     QStringLiteral("offscreen:configfile=") + config, QStringLiteral("extra")});
+        ASSERT_TRUE(probe.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("platform: offscreen"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("arguments left: extra\n"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("scale: ") +
+                                 QString::fromLatin1(fullScreen[0] == '1' ? "2" : "1")))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("child: []"))) << out.toStdString();
+    }
 }
