@@ -134,18 +134,7 @@ std::string unquoted(std::string_view v) {
 int toInt(const std::optional<std::string>& text, int fallback) {
     if (!text)
         return fallback;
-    const std::string_view t = *text;
-    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        // Hexadecimal is a bit pattern: 0xFFFFFFFF reads as -1.
-        const auto n = parseWhole(t.substr(2), 16);
-        if (!n || *n < 0 || *n > 0xFFFFFFFFll)
-            return fallback;
-        return int(static_cast<std::int32_t>(static_cast<std::uint32_t>(*n)));
-    }
-    const auto n = parseWhole(t.size() > 1 && t[0] == '+' ? t.substr(1) : t, 10);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-        return fallback;
-    return int(*n);
+    return IniDocument::wholeNumber(*text).value_or(fallback);
 }
 
 QString foldedName(std::string_view name) {
@@ -153,6 +142,20 @@ QString foldedName(std::string_view name) {
 }
 
 } // namespace
+
+std::optional<int> IniDocument::wholeNumber(std::string_view t) {
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        // Hexadecimal is a bit pattern: 0xFFFFFFFF reads as -1.
+        const auto n = parseWhole(t.substr(2), 16);
+        if (!n || *n < 0 || *n > 0xFFFFFFFFll)
+            return std::nullopt;
+        return int(static_cast<std::int32_t>(static_cast<std::uint32_t>(*n)));
+    }
+    const auto n = parseWhole(t.size() > 1 && t[0] == '+' ? t.substr(1) : t, 10);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*n);
+}
 
 std::optional<std::string> IniDocument::value(std::string_view section,
                                               std::string_view key) const {

@@ -27,6 +27,8 @@ public:
     static IniDocument load(const QString& path, QString* error = nullptr);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // A value as readInt takes it, or nothing when it is not a whole 32-bit number.
+    static std::optional<int> wholeNumber(std::string_view text);
     // Decimal, or hexadecimal after "0x"/"0X" when the text is longer than two characters; a
     // missing key or anything but a whole 32-bit number gives the default.
     int readInt(std::string_view section, std::string_view key, int fallback) const;

@@ -4,6 +4,7 @@
 #include "support/LibraryFixture.h"
 #include "support/SkinFixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using vexlibtest::run;
@@ -75,6 +76,9 @@ TEST(SkinCommand, WhatCannotBePackedOrUnpackedIsRefusedNamingTheFile) {
     writeFolder(dir, "notpng");
     dir.write("notpng/05.png", std::string("GIF89a"));
     dir.write("noini/01.png", fixture::png({1, 1}, 0xFF000000));
+    writeFolder(dir, "text");
+    dir.write("text/24.png", fixture::withChunk(fixture::png({284, 400}, 0x80FF8000), "zTXt",
+                                                QByteArray("Comment\0\0x", 10)));
     const struct {
         const char* folder;
         const char* says;
@@ -85,6 +89,7 @@ TEST(SkinCommand, WhatCannotBePackedOrUnpackedIsRefusedNamingTheFile) {
         {"twice", "a second file for picture 24"},
         {"notpng", "05.png: offset 0: not a PNG file"},
         {"noini", "skin.ini: cannot open"},
+        {"text", "picture 24: PNG chunk zTXt is not allowed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -119,4 +124,37 @@ TEST(SkinCommand, WhatCannotBePackedOrUnpackedIsRefusedNamingTheFile) {
     }
     EXPECT_EQ(run(skinCommand, {"pack", dir.path("ok")}).status, 2) << "usage";
     EXPECT_EQ(run(skinCommand, {"repaint", dir.path("ok.vsk")}).status, 2);
+}
+
+// The program reads a colour or key that is not a whole number as its default; pack says so,
+// and the example of the manual packs without a word.
+TEST(SkinCommand, PackWarnsAboutValuesThatAreNoWholeNumbers) {
+    Scratch dir;
+    writeFolder(dir, "commented");
+    dir.write("commented/skin.ini", std::string("[VK]\nLBpozadi=0x040A1A ; dark\nLBtext=255\n"
+                                                "IM2=zero\nBT6=0 ; opaque\nP1jmeno=A ; B\n"));
+    vexlibtest::Run r = run(skinCommand, {"pack", dir.path("commented"), "-o", dir.path("c.vsk")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* key :
+         {"LBpozadi = \"0x040A1A ; dark\"", "IM2 = \"zero\"", "BT6 = \"0 ; opaque\""})
+        EXPECT_NE(r.err.find(std::string("warning: ") + key), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("LBtext"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("P1jmeno"), std::string::npos) << "names are text" << r.err;
+
+    // The manual's skin.ini, as it stands between its ```ini fences.
+    QFile manual(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/tools/vexlib/README.md"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QByteArray text = manual.readAll();
+    const qsizetype from = text.indexOf("```ini\n") + 7;
+    const QByteArray example = text.mid(from, text.indexOf("```", from) - from);
+    ASSERT_TRUE(example.startsWith("[VK]")) << example.toStdString();
+    writeFolder(dir, "manual");
+    dir.write("manual/skin.ini", example.toStdString());
+    r = run(skinCommand, {"pack", dir.path("manual"), "-o", dir.path("m.vsk")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    vexlibtest::Run info = run(skinCommand, {"info", dir.path("m.vsk")});
+    for (const char* line : {"LBpozadi: #1a0a04\n", "LBtext: #bee6ff\n", "IM1: 1\n", "BT6: 0\n",
+                             "P1jmeno: Žhavé uhlíky\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
 }

@@ -1,6 +1,7 @@
 #include "SkinCommand.h"
 
 #include "Failure.h"
+#include "app/IniDocument.h"
 #include "appearance/SkinFile.h"
 #include "appearance/SkinSettings.h"
 #include "library/Cp1250.h"
@@ -68,6 +69,27 @@ Outcome<std::map<int, QByteArray>> readPictures(const std::string& dir) {
     return pictures;
 }
 
+// The program reads a colour, IM or BT value that is not a whole number as its default: most
+// often a comment written after the value.
+void warnAboutNumbers(const std::string& path, const std::string& settings, std::ostream& err) {
+    const IniDocument::Section vk =
+        IniDocument::fromBytes(QByteArray(settings.data(), qsizetype(settings.size())))
+            .section("VK");
+    const auto check = [&](const std::string& key, const char* meaning) {
+        const auto value = vk.value(key);
+        if (value && !IniDocument::wholeNumber(*value))
+            report(err, {path, -1,
+                         "warning: " + key + " = \"" + Cp1250::toUtf8(*value) +
+                             "\" is not a whole number; the program reads it as " + meaning});
+    };
+    for (int k = 0; k < ColourScheme::KeyCount; ++k)
+        check(ColourScheme::keyName(ColourScheme::Key(k)), "white");
+    for (int i = 1; i <= SkinSettings::PictureKeys; ++i)
+        check("IM" + std::to_string(i), "1");
+    for (int i = 1; i <= SkinSettings::ButtonKeys; ++i)
+        check("BT" + std::to_string(i), "1");
+}
+
 int pack(const InputOutput& io, std::ostream& err) {
     const std::string settingsPath = io.input + "/" + SettingsName;
     auto utf8 = readFile(settingsPath);
@@ -76,6 +98,7 @@ int pack(const InputOutput& io, std::ostream& err) {
     auto settings = settingsFromUtf8(settingsPath, view(utf8.value()));
     if (!settings)
         return report(err, settings.failure());
+    warnAboutNumbers(settingsPath, settings.value(), err);
     auto pictures = readPictures(io.input);
     if (!pictures)
         return report(err, pictures.failure());
