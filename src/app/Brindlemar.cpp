@@ -67,8 +67,8 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
 Brindlemar::~Brindlemar() {
     qApp->removeEventFilter(this);
     // Windows go in reverse order of creation, so no window outlives one it refers to.
-    m_form24.reset();
     m_form22.reset();
+    m_form24.reset();
     m_form5.reset();
     m_form21.reset();
     m_form20.reset();
@@ -131,10 +131,12 @@ void Brindlemar::createWindows() {
     Trace::mark("created", "TForm21");
     m_form5 = std::make_unique<TForm5>(*this);
     Trace::mark("created", "TForm5");
-    m_form22 = std::make_unique<TForm22>(*this);
-    Trace::mark("created", "TForm22");
+    // The text search window is ours, beyond the twenty; the update chooser stays last, since
+    // making it applies the saved skin, which must find every window there.
     m_form24 = std::make_unique<TForm24>(*this);
     Trace::mark("created", "TForm24");
+    m_form22 = std::make_unique<TForm22>(*this);
+    Trace::mark("created", "TForm22");
 }
 
 void Brindlemar::start() {

@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
         FullScreenScale::keepToThisProcess();
     Trace::mark("qapp");
     const auto bus = StartupWarmup::connectSessionBus();
+    // The name the desktop, the settings and the desktop entry know the program by, and the one
+    // a user reads in window lists and on dialogs without a caption of their own.
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
+    QGuiApplication::setApplicationDisplayName(Brindlemar::applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
     // The icon is read on another thread while the windows are built. Qt takes the thread that
     // makes its first object for the main one, so this starts only after the application.

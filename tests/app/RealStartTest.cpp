@@ -144,4 +144,36 @@ TEST(RealStart, AHostileSavedSkinGivesOneMessageAtOnce) {
     }
 }
 
+// The windows are made in their fixed order; the text search window, our own beyond the
+// twenty, comes before the update chooser, whose making applies the saved skin.
+TEST(RealStart, WindowsAreMadeInTheirOrderTheUpdateChooserLast) {
+    Folder folder;
+    addLibraries(folder);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("BRINDLEMAR_TRACE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("config")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder.dir.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(BRINDLEMAR_PROGRAM), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray err;
+    while (!err.contains("app: show") && p.waitForReadyRead(30000))
+        err += p.readAll();
+    p.kill();
+    p.waitForFinished(10000);
+    QStringList created;
+    for (const QByteArray& line : err.split('\n')) {
+        const qsizetype at = line.indexOf(" created ");
+        if (at >= 0)
+            created << QString::fromLatin1(line.mid(at + 9));
+    }
+    EXPECT_EQ(created.join(u' '),
+              QStringLiteral("TForm4 TForm23 TForm1 TForm3 TForm2 TForm6 TForm8 TForm9 TForm10 "
+                             "TForm12 TForm11 TForm14 TForm15 TForm16 TForm18 TForm19 TForm20 "
+                             "TForm21 TForm5 TForm24 TForm22"));
+}
+
 } // namespace
