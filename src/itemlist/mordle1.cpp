@@ -126,7 +126,8 @@ void TForm1::buildControls() {
     ListBox1->setAccessibleName(QStringLiteral("Seznam položek"));
     ListBox1->setAccessibleDescription(
         QStringLiteral("Položku otevřete dvojitým poklepáním nebo klávesou Enter"));
-    connect(ListBox1, &QListView::doubleClicked, this, [this] { ListBox1DblClick(); });
+    // A double click anywhere in the list, below its last entry too, shows the selected item.
+    ListBox1->viewport()->installEventFilter(this);
 
     LMDLImage3 = new PictureImage(LMDBackPanel1);
     LMDLImage3->setObjectName(QStringLiteral("LMDLImage3"));
@@ -422,9 +423,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == Edit1 && type == QEvent::FocusOut && focusMovedWithinWindow(event))
         Edit1->clear();
-    if (watched == Label11 && type == QEvent::MouseButtonRelease &&
+    if (watched == ListBox1->viewport() && type == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        Label11Click();
+        ListBox1DblClick();
+    // A press taken off the link before its release is no click.
+    if (watched == Label11 && type == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton &&
+            Label11->rect().contains(release->position().toPoint()))
+            Label11Click();
+    }
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         const bool overLink = watched == Label11;
         setLabelColour(Label11,

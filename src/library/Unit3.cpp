@@ -17,10 +17,14 @@ TForm3::TForm3(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     WindowSetup::fixClientSize(this, 193, 47);
     WindowSetup::setBackground(this, QColor(0xC0, 0xC0, 0xC0));
+    // A widget class of our own draws no style-sheet border unless asked to.
+    setAttribute(Qt::WA_StyledBackground);
     // The sheet would make every control below go through its rules as it is made; the window
     // takes it when it is first polished.
     PolishHook::run(this, QStringLiteral("frame"), [this] {
-        setStyleSheet(QStringLiteral("TForm3 { border: 2px outset #c0c0c0; }"));
+        // Raised: light along the top and left, shadowed along the bottom and right.
+        setStyleSheet(QStringLiteral("TForm3 { border: 2px solid; border-color: #ffffff #808080 "
+                                     "#808080 #ffffff; }"));
     });
 
     Label1 = new QLabel(QStringLiteral("Nahrávám..."), this);

@@ -86,6 +86,29 @@ TEST(ItemList, ShowsTheLoadedLibraryWithItsLabels) {
     app.form3()->close();
 }
 
+// The loading window's raised 2-pixel border: lighter along the top and left, darker along the
+// bottom and right, than its silver face.
+TEST(ItemList, TheLoadingWindowHasItsBorder) {
+    ListWorld w;
+    w.lib.entry("Alfa", "A001");
+    Brindlemar& app = w.open();
+    TForm3* loading = app.form3();
+    loading->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(loading));
+    const QImage shot = loading->grab().toImage();
+    const qreal scale = qreal(shot.width()) / loading->width();
+    const auto at = [&](int x, int y) { return shot.pixelColor(int(x * scale), int(y * scale)); };
+    const int right = loading->width() - 1, bottom = loading->height() - 1;
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    EXPECT_EQ(at(3, 3), silver) << "the face";
+    for (const QPoint p : {QPoint(0, 20), QPoint(1, 20), QPoint(90, 0), QPoint(90, 1)})
+        EXPECT_GT(at(p.x(), p.y()).lightness(), silver.lightness()) << p.x() << "," << p.y();
+    for (const QPoint p :
+         {QPoint(right, 20), QPoint(right - 1, 20), QPoint(90, bottom), QPoint(90, bottom - 1)})
+        EXPECT_LT(at(p.x(), p.y()).lightness(), silver.lightness()) << p.x() << "," << p.y();
+    loading->close();
+}
+
 TEST(ItemList, LoadingBarColoursByBarNumber) {
     const struct {
         int n;
@@ -361,10 +384,48 @@ TEST(ItemList, StatisticsLinkOpensOnTheLeftButtonOnly) {
         unwanted->stopWatching();
         EXPECT_FALSE(unwanted->seen) << button;
     }
-    auto seen = closeNextModal();
-    QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(seen->objectName, QStringLiteral("TForm19"));
-    EXPECT_TRUE(seen->closedByEsc);
+    // Pressed on the link but released off it: the user changed their mind.
+    auto unwanted = closeNextModal();
+    QTest::mousePress(link, Qt::LeftButton, {}, link->rect().center());
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(link->width() + 5, -5));
+    unwanted->stopWatching();
+    EXPECT_FALSE(unwanted->seen) << "released off the link";
+    for (const QPoint at :
+         {link->rect().center(), QPoint(1, 1), QPoint(link->width() - 2, link->height() - 2)}) {
+        auto seen = closeNextModal();
+        QTest::mouseClick(link, Qt::LeftButton, {}, at);
+        EXPECT_EQ(seen->objectName, QStringLiteral("TForm19")) << at.x() << "," << at.y();
+        EXPECT_TRUE(seen->closedByEsc);
+    }
+}
+
+// A double click shows the selected item wherever it falls in the list, below the last entry
+// too; on an entry, it shows that entry (which its first click selected).
+TEST(ItemList, DoubleClickAnywhereInTheListShowsTheSelectedItem) {
+    ListWorld w;
+    w.lib.entry("Alfa", "A001").entry("Beta", "B001");
+    w.lib.text("A001", "alfa").text("B001", "beta");
+    Brindlemar& app = w.open();
+    QListView* view = w.list()->itemList();
+    const int last = w.list()->model()->rowCount() - 1;
+    const QRect lastRow = view->visualRect(w.list()->model()->index(last));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, lastRow.center());
+    const QPoint below(lastRow.center().x(), lastRow.bottom() + 20);
+    ASSERT_LT(below.y(), view->viewport()->height());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_TRUE(app.form2()->isVisible());
+    EXPECT_EQ(app.form2()->currentItemCode(), "B001");
+
+    app.form2()->hide();
+    w.list()->show();
+    const QRect first = view->visualRect(w.list()->model()->index(last - 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(app.form2()->currentItemCode(), "A001");
+    app.form2()->hide();
+    w.list()->show();
+    QTest::mouseDClick(view->viewport(), Qt::RightButton, {}, first.center());
+    EXPECT_FALSE(app.form2()->isVisible()) << "the right button does not open";
 }
 
 TEST(ItemList, QuickSearchEmptiesWhenFocusMovesInTheWindowOnly) {
