@@ -41,6 +41,9 @@ public:
     // and underline off and the plain text colour. Found or appended like findOrAppend().
     int linkVariant(int style, bool link);
     void setPlainTextColour(const QColor& colour) { m_plainColour = colour; }
+    // The colour under the mouse of a link whose style names none of its own; none by default.
+    void setHoverColour(const QColor& colour) { m_hoverColour = colour; }
+    QColor hoverColour() const { return m_hoverColour; }
 
     // The style number a run's format carries, or -1.
     static int styleOf(const QTextCharFormat& runFormat);
@@ -64,4 +67,5 @@ private:
     std::vector<Style> m_styles;
     QHash<QByteArray, int> m_index;
     QColor m_plainColour = Qt::black;
+    QColor m_hoverColour;
 };

@@ -4,9 +4,11 @@
 #include "app/WindowSetup.h"
 #include "richtext/TextStyleSheet.h"
 #include "viewer/DesignStyles.h"
+#include "viewer/Watermark.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/PolishHook.h"
 #include "widgets/RichView.h"
 #include "widgets/SkinFrame.h"
 
@@ -54,6 +56,8 @@ TForm16::TForm16(Brindlemar& app)
     RichView1->setFrameShape(QFrame::NoFrame);
     RichView1->setMargins(5, 15, 5, 5);
     RichView1->setBackgroundColour(Qt::black);
+    PolishHook::run(RichView1, QStringLiteral("watermark"),
+                    [view = RichView1] { view->setBackgroundPicture(textWatermark()); });
     RichView1->setBackgroundStyle(RichView::BackgroundStyle::Centered);
     // Text without a colour of its own takes the first style's silver.
     addDesignStyles(RichView1->styles(),
@@ -64,6 +68,7 @@ TForm16::TForm16(Brindlemar& app)
                      {"Jump 1", QColor(0x80, 0x80, 0), false, false, true, true},
                      {"Jump 2", QColor(0, 0x80, 0), false, false, true, true}});
     RichView1->styles().setPlainTextColour(QColor(0xC0, 0xC0, 0xC0));
+    RichView1->styles().setHoverColour(QColor(0xFF, 0x00, 0xFF));
     RichView1->setAccessibleName(QStringLiteral("Text nápovědy"));
     connect(RichView1, &RichView::linkClicked, this,
             [this](const QString& link) { m_app.form2()->followLink(link); });

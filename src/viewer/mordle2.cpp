@@ -14,6 +14,7 @@
 #include "viewer/LinkTarget.h"
 #include "viewer/PrintHeader.h"
 #include "viewer/Unit16.h"
+#include "viewer/Watermark.h"
 #include "widgets/LinkText.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -75,17 +77,6 @@ void addViewerStyles(TextStyleSheet& styles) {
 
 QFont styleFont(const TextStyleSheet& styles, int style) {
     return styles.format(style).font();
-}
-
-QPixmap watermark() {
-    // A faint logo behind the text, dark enough never to compete with it.
-    QImage logo = BuiltInPictures::named(u"logo");
-    QPixmap out(logo.size());
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    p.setOpacity(0.12);
-    p.drawImage(0, 0, logo);
-    return out;
 }
 
 } // namespace
@@ -149,7 +140,7 @@ void TForm2::buildControls() {
     RichView1->setMargins(5, 15, 5, 5);
     RichView1->setBackgroundColour(Qt::black);
     PolishHook::run(RichView1, QStringLiteral("watermark"),
-                    [view = RichView1] { view->setBackgroundPicture(watermark()); });
+                    [view = RichView1] { view->setBackgroundPicture(textWatermark()); });
     RichView1->setBackgroundStyle(RichView::BackgroundStyle::Centered);
     RichView1->setFrameShape(QFrame::NoFrame);
     addViewerStyles(RichView1->styles());
@@ -576,11 +567,22 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         underlineInfoLinks(watched == Label3 || watched == Label5 ? static_cast<QLabel*>(watched)
                                                                   : nullptr);
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Label3 && Label3->isVisible())
-            Label3Click();
-        else if (watched == Label5 && Label5->isVisible())
-            Label5Click();
+    const bool onLink = watched == Label3 || watched == Label5;
+    const QEvent::Type type = event->type();
+    if (onLink && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                   type == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* link = static_cast<QLabel*>(watched);
+        // A left click on the link opens its help; no button's press goes on to the panel
+        // beneath, where the right one would leave the viewer.
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+            link->isVisible() && link->rect().contains(mouse->position().toPoint())) {
+            if (link == Label3)
+                Label3Click();
+            else
+                Label5Click();
+        }
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

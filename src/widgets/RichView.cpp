@@ -228,13 +228,14 @@ void RichView::paintEvent(QPaintEvent* event) {
         f.setForeground(palette().brush(QPalette::HighlightedText));
         ctx.selections.append({m_selection, f});
     }
-    const QVariant hover = m_hover.format.property(TextStyleSheet::hoverColourProperty);
+    const QVariant ownHover = m_hover.format.property(TextStyleSheet::hoverColourProperty);
+    const QColor hover = ownHover.isValid() ? ownHover.value<QColor>() : m_styles.hoverColour();
     if (m_hover.start >= 0 && hover.isValid()) {
         QTextCursor c(m_document.get());
         c.setPosition(m_hover.start);
         c.setPosition(m_hover.end, QTextCursor::KeepAnchor);
         QTextCharFormat f;
-        f.setForeground(hover.value<QColor>());
+        f.setForeground(hover);
         ctx.selections.append({c, f});
     }
     m_document->documentLayout()->draw(&p, ctx);

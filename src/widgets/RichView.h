@@ -48,6 +48,7 @@ public:
     void setBackgroundColour(const QColor& colour);
     QColor backgroundColour() const { return m_background; }
     void setBackgroundPicture(const QPixmap& picture);
+    const QPixmap& backgroundPicture() const { return m_picture; }
     void setBackgroundStyle(BackgroundStyle style);
     BackgroundStyle backgroundStyle() const { return m_backgroundStyle; }
 

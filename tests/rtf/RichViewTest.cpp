@@ -322,6 +322,36 @@ TEST_F(RichViewTest, ScannedLinkIsClickedAndTurnsRedUnderTheMouse) {
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// A link whose style names no colour of its own under the mouse takes the style sheet's (the
+// help window's fuchsia); without one it keeps its colour.
+TEST_F(RichViewTest, ALinkWithoutItsOwnHoverColourTakesTheSheets) {
+    load(rtftest::itemDocument(
+        "see {\\field{\\*\\fldinst HYPERLINK \"http://example.cz\"}{\\fldrslt here}} now\\par"));
+    const QPoint at = pointOf(QStringLiteral("here"));
+    ASSERT_FALSE(view.linkAt(at).isEmpty());
+    // Small text is antialiased: near the colour, not the colour itself.
+    const auto count = [](const QImage& img, QColor c) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor p = img.pixelColor(x, y);
+                n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                         std::abs(p.blue() - c.blue()) <
+                     40;
+            }
+        }
+        return n;
+    };
+    const QColor fuchsia(255, 0, 255);
+    QTest::mouseMove(view.viewport(), at);
+    EXPECT_EQ(count(grab(), fuchsia), 0) << "no colour of the sheet's";
+    QTest::mouseMove(view.viewport(), pointOf(QStringLiteral("now")));
+    view.styles().setHoverColour(fuchsia);
+    EXPECT_EQ(count(grab(), fuchsia), 0) << "not under the mouse";
+    QTest::mouseMove(view.viewport(), at);
+    EXPECT_GT(count(grab(), fuchsia), 0);
+}
+
 TEST_F(RichViewTest, ClearHypertextReportsWhetherAnythingChanged) {
     load(rtftest::itemDocument("www.a.cz\\par"));
     const auto event = [this](int s, bool link) { return view.styles().linkVariant(s, link); };

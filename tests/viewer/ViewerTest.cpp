@@ -459,9 +459,16 @@ TEST(Viewer, TipLabelOpensItsHelpText) {
     w.open();
     w.showEntry(1);
     QString title, text;
-    bool centred = false;
+    bool centred = false, watermarked = false;
     whenModal([&](QWidget* dialog) {
         auto* help = static_cast<TForm16*>(dialog);
+        // The same faint picture, centred behind the text, as the viewer's.
+        const RichView* view = help->textView();
+        watermarked = !view->backgroundPicture().isNull() &&
+                      view->backgroundStyle() == RichView::BackgroundStyle::Centered &&
+                      view->backgroundPicture().toImage() ==
+                          w.viewer()->textView()->backgroundPicture().toImage() &&
+                      view->styles().hoverColour() == QColor(255, 0, 255);
         title = help->titleLabel(3)->text();
         text = help->textView()->document()->toPlainText();
         centred = help->titleLabel(1)->x() == help->titleLabel(3)->x() - 1 &&
@@ -473,6 +480,7 @@ TEST(Viewer, TipLabelOpensItsHelpText) {
     EXPECT_EQ(title, QStringLiteral("Jak debugovat ?"));
     EXPECT_TRUE(text.contains(QStringLiteral("Jak debugovat")));
     EXPECT_TRUE(centred);
+    EXPECT_TRUE(watermarked);
 
     QStringList helpLinks;
     whenModal([&](QWidget* dialog) {
@@ -487,6 +495,28 @@ TEST(Viewer, TipLabelOpensItsHelpText) {
     QTest::mouseClick(w.label("Label3"), Qt::LeftButton);
     EXPECT_EQ(helpLinks, QStringList{QStringLiteral("www.vyrobce.example")})
         << "help texts get links whatever the item's flag";
+}
+
+// The maker and tip links answer the left button only; another button neither opens their help
+// nor reaches the panel beneath, where the right one would leave the viewer.
+TEST(Viewer, InfoLinksAnswerTheLeftButtonOnly) {
+    ViewerWorld w;
+    w.lib.entry("Hra", "A001").text("A001", withInfo("\x16\x17\x18Studio#A#hra#4").c_str());
+    w.open();
+    w.showEntry(1);
+    for (const char* name : {"Label3", "Label5"}) {
+        SCOPED_TRACE(name);
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            auto unwanted = closeNextModal();
+            QTest::mouseClick(w.label(name), button);
+            unwanted->stopWatching();
+            EXPECT_FALSE(unwanted->seen) << button;
+            EXPECT_TRUE(w.viewer()->isVisible()) << button;
+        }
+        auto seen = closeNextModal();
+        QTest::mouseClick(w.label(name), Qt::LeftButton);
+        EXPECT_EQ(seen->objectName, QStringLiteral("TForm16"));
+    }
 }
 
 TEST(Viewer, FindInTextTakesTheSelectionUpToItsLineBreak) {
