@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 
@@ -79,7 +80,8 @@ void TForm22::buildControls() {
     FileListBox1->setIconSize(QSize(16, 16));
     WindowSetup::setPixelFont(FileListBox1, "MS Sans Serif", 11);
     WindowSetup::colourEdit(FileListBox1, Qt::black, kSilver, true);
-    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, &TForm22::pick);
+    // A double click anywhere in the list, below its last file too, picks the selected one.
+    FileListBox1->viewport()->installEventFilter(this);
 
     Memo1 = new QPlainTextEdit(backPanel());
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -126,6 +128,15 @@ void TForm22::showEvent(QShowEvent* event) {
     m_chosenUpdateFile.clear();
     refreshFileList();
     FileListBox1->setFocus();
+}
+
+bool TForm22::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FileListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        pick();
+        return true;
+    }
+    return FormDialog::eventFilter(watched, event);
 }
 
 void TForm22::pick() {

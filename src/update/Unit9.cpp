@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 
@@ -47,10 +48,14 @@ TForm9::TForm9(Brindlemar& app)
 }
 
 void TForm9::setVersions(const QString& libraryVersion, const QString& targetVersion) {
-    Label2->setText(libraryVersion);
-    WindowSetup::sizeToText(Label2);
-    Label5->setText(targetVersion);
-    WindowSetup::sizeToText(Label5);
+    for (const auto& [label, text] : {std::pair{Label2, libraryVersion}, {Label5, targetVersion}}) {
+        // A version too long for the window ends in "…"; the whole is still there to be read.
+        const int room = width() - 4 - label->x();
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, room));
+        label->setToolTip(label->text() == text ? QString() : text);
+        label->setAccessibleName(text);
+        WindowSetup::sizeToText(label);
+    }
 }
 
 QLabel* TForm9::label(int n) const {

@@ -379,6 +379,9 @@ struct ErrorSeen {
     QString name, title;
     std::map<QString, std::pair<QString, QPoint>> labels;
     std::map<QString, QColor> textColours;
+    std::map<QString, QString> accessibleNames;
+    std::map<QString, int> rightEdges; // of the text as drawn, in the window
+    int windowWidth = 0;
     bool closedByEsc = false;
 };
 
@@ -392,7 +395,11 @@ std::shared_ptr<ErrorSeen> pickAndReadError(const QString& update) {
             for (QLabel* l : e->findChildren<QLabel*>()) {
                 seen->labels[l->objectName()] = {l->text(), l->pos()};
                 seen->textColours[l->objectName()] = l->palette().color(QPalette::WindowText);
+                seen->accessibleNames[l->objectName()] = l->accessibleName();
+                seen->rightEdges[l->objectName()] =
+                    l->x() + l->fontMetrics().horizontalAdvance(l->text());
             }
+            seen->windowWidth = e->width();
             saveScreenshot(e, QStringLiteral("update-error-") + e->objectName());
             QPointer<QWidget> guard(e);
             pressKeyOn(e, Qt::Key_Escape);
@@ -460,6 +467,52 @@ TEST(UpdateWindows, VersionMismatchShowsBothVersionsInForm9) {
     EXPECT_NE(seen->textColours["Label1"], QColor(Qt::blue));
     EXPECT_TRUE(seen->closedByEsc);
     expectUntouched(w, before);
+}
+
+// A library's version as long as the update step reads one (59 characters) still ends inside
+// the window, cut with an ellipsis; a screen reader hears it whole.
+TEST(UpdateWindows, ALongLibraryVersionFitsForm9) {
+    UpdateWorld w;
+    const std::string version(59, '9');
+    // Longer than the library format allows, so written by hand: the version field replaced.
+    const QByteArray normal = library("Cheaty", "1.0").bytes();
+    const qsizetype from = normal.indexOf('\x03') + 1, to = normal.indexOf('\x03', from);
+    w.write("cheaty.vex", normal.left(from) + stored((version + "123").c_str()) + normal.mid(to));
+    w.write("a.upd", updateOf("cheaty.vex", "1.0", "1.1").bytes());
+    w.openCategory();
+    auto seen = pickAndReadError("a.upd");
+    w.clickUpdate();
+    ASSERT_EQ(seen->name, QStringLiteral("TForm9"));
+    EXPECT_TRUE(seen->labels["Label2"].first.endsWith(u'…'))
+        << seen->labels["Label2"].first.toStdString();
+    EXPECT_LE(seen->rightEdges["Label2"], seen->windowWidth);
+    EXPECT_EQ(seen->accessibleNames["Label2"], QString::fromStdString(version));
+    EXPECT_EQ(seen->labels["Label5"].first, QStringLiteral("1.0")) << "short enough as it is";
+}
+
+// A double click on the list's empty part picks the selected file, as one on the file does.
+TEST(UpdateWindows, DoubleClickBelowTheFilesPicksTheSelectedOne) {
+    UpdateWorld w;
+    const Update u = updateOf("cheaty.vex", "1.0", "1.1");
+    w.write("a.upd", u.bytes());
+    w.write("b.upd", updateOf("navody.vex", "1.0", "1.1").bytes());
+    const QByteArray old = w.read("cheaty.vex");
+    w.openCategory();
+    auto done = std::make_shared<Completion>();
+    whenModal([done](QWidget* chooser) {
+        whenModal([done](QWidget* form) {
+            done->seen = form->objectName() == QStringLiteral("TForm12");
+            pressKeyOn(form, Qt::Key_Return);
+        });
+        clickEntry(chooser, QStringLiteral("a.upd"));
+        QListWidget* list = fileList(chooser);
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           QPoint(last.center().x(), last.bottom() + 30));
+    });
+    w.clickUpdate();
+    EXPECT_TRUE(done->seen);
+    EXPECT_TRUE(w.read("cheaty.vex") == rebuilt(u.block, old));
 }
 
 // A pick from an earlier opening is forgotten: Storno the second time does nothing.
