@@ -56,8 +56,8 @@ bool movesSelection(int key) {
 TForm5::TForm5(Brindlemar& app)
     : FormDialog(QStringLiteral("TForm5"), QStringLiteral("Výběr vzhledu:"), {297, 152}, Qt::black),
       m_app(app) {
-    // A title bar without buttons: OK (or Esc) closes it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A tool window's thin title bar without buttons: OK (or Esc) closes it.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setPlacement(FormDialog::Placement::OverScreen, nullptr);
     addBackPanel(app.pictures(), {0, 0})->resize(321, 209);
     buildLists();
@@ -143,7 +143,7 @@ void TForm5::FileListBox1Update() {
     const QFileIconProvider icons;
     const QDir dir(m_app.workingDir());
     for (const QFileInfo& file :
-         dir.entryInfoList({QStringLiteral("*.vsk")}, QDir::Files, QDir::Name)) {
+         dir.entryInfoList({QStringLiteral("*.vsk")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         auto* item = new QListWidgetItem(icons.icon(file), file.fileName(), FileListBox1);
         item->setSizeHint({0, 16});
     }

@@ -259,6 +259,10 @@ TEST(SkinChooser, EveryControlAtItsPlaceWithItsTextsAndTheDesignedNames) {
     TForm5* c = w.chooser();
     EXPECT_EQ(c->windowTitle(), QStringLiteral("Výběr vzhledu:"));
     EXPECT_EQ(c->size(), QSize(297, 152));
+    // A tool window's thin title bar, without buttons.
+    EXPECT_EQ(c->windowType(), Qt::Tool);
+    EXPECT_FALSE(c->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                                     Qt::WindowMinMaxButtonsHint));
     EXPECT_EQ(w.find<ShadowLabel>(c, "LMDSimpleLabel1")->text(),
               QStringLiteral("Seznam dostupných skinů:"));
     EXPECT_EQ(w.find<ShadowLabel>(c, "LMDSimpleLabel2")->pos(), QPoint(160, 8));
@@ -309,9 +313,10 @@ TEST(SkinChooser, TheItemListButtonRereadsTheSkinFilesEachTime) {
     app.form4()->ListBox1DblClick();
     ASSERT_TRUE(app.form1()->isVisible());
     auto* button = w.find<PictureButton>(app.form1(), "LMDMMButton2");
+    // In name order without regard to letter case.
     for (const QStringList& expected :
          {QStringList{QStringLiteral("b.vsk")},
-          QStringList{QStringLiteral("A.VSK"), QStringLiteral("b.vsk")}}) {
+          QStringList{QStringLiteral("A.VSK"), QStringLiteral("b.vsk"), QStringLiteral("C.vsk")}}) {
         QStringList shown;
         whenModal([&](QWidget* modal) {
             shown = w.rows(w.chooser()->skinList());
@@ -321,6 +326,7 @@ TEST(SkinChooser, TheItemListButtonRereadsTheSkinFilesEachTime) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(shown, expected);
         w.addSkin(QStringLiteral("A.VSK"), skinWithSettings(""));
+        w.addSkin(QStringLiteral("C.vsk"), skinWithSettings(""));
     }
 }
 
