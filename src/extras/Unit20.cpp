@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -242,15 +244,22 @@ void TForm20::LMDSpeedButton2Click() {
 }
 
 bool TForm20::writeFile(const QString& path) {
+    const QByteArray bytes = QuestionnaireFile::compose(answers(), m_app.programVersion());
     // Written beside the target and renamed over it at the end, so a failure leaves no
     // half-written file behind and an older file whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QuestionnaireFile::compose(answers(), m_app.programVersion());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    if (file.open(QIODevice::WriteOnly)) {
+        if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
     }
-    return file.commit();
+    // In a folder where no new file can be made, an existing file that may be written is
+    // written in place (QSaveFile's own fallback covers only some of the refusals).
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile direct(path);
+    return direct.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           direct.write(bytes) == bytes.size() && direct.flush();
 }

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -267,6 +268,48 @@ TEST(Questionnaire, FileThatCannotBeWrittenIsReportedAndTheWindowStays) {
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList())
         << "no half-written or temporary file is left";
+}
+
+// A folder where no new file can be made (read-only; for the superuser, immutable) but whose
+// old questionnaire may be written: the file is written in place.
+TEST(Questionnaire, AnExistingFileInAFolderClosedToNewFilesIsWrittenInPlace) {
+    QuestionnaireWorld w;
+    const QString folder = w.path(QStringLiteral("uzavřeno"));
+    QDir().mkpath(folder);
+    w.answer = folder + QStringLiteral("/dotaznik.txt");
+    fixture::Library::writeFile(w.answer, QByteArray(5000, 'x'));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    bool immutable = false;
+    const auto closed = [&] {
+        QFile probe(folder + QStringLiteral("/probe"));
+        const bool made = probe.open(QIODevice::WriteOnly);
+        probe.remove();
+        return !made;
+    };
+    if (!closed())
+        immutable =
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    const auto reopen = [&] {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    if (!closed()) {
+        reopen();
+        GTEST_SKIP() << "no way to close a folder to new files here";
+    }
+    w.open([&](TForm20*) {
+        type(w.edit(1), QStringLiteral("Eva"));
+        auto unwanted = closeNextModal();
+        w.clickSave();
+        unwanted->stopWatching();
+        EXPECT_FALSE(unwanted->seen) << unwanted->text.toStdString();
+    });
+    reopen();
+    QuestionnaireAnswers a;
+    a.name = QStringLiteral("Eva");
+    EXPECT_EQ(w.file(QStringLiteral("uzavřeno/dotaznik.txt")),
+              QuestionnaireFile::compose(a, QStringLiteral("1.30")));
 }
 
 TEST(Questionnaire, SavingAgainReplacesTheFileAndANameWithoutExtensionIsKept) {
