@@ -1,11 +1,13 @@
 // libFuzzer target: a skin file's picture container and settings text on arbitrary bytes.
 // Besides the sanitizers, it checks what ApplySkin relies on: records lie inside the input in
 // increasing number, decoded pictures have the size their header gave and stay within the
-// limits, and a container that reads back is exactly what the writer makes of its records.
+// limits, decoding takes no longer than pictures of their size need, and a container that
+// reads back is exactly what the writer makes of its records.
 
 #include "appearance/SkinFile.h"
 #include "appearance/SkinSettings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,8 +39,32 @@ void checkRecords(std::string_view file, const PictureContainer::Contents& c) {
             file.substr(0, std::size_t(c.end)));
 }
 
+// What decoding pictures of `pixels` pixels may take. The slowest legal pictures (16-bit RGBA,
+// interlaced) decode here in under 0.1 us a pixel, sanitizers and all: 2048 x 2048 in about a
+// quarter of a second. Half a microsecond a pixel, and 300 ms for a busy machine, is far more
+// than any legal picture needs, so a slower decode works on data no picture of its size can
+// use: a decompression bomb.
+std::chrono::microseconds decodeAllowance(std::int64_t pixels) {
+    return std::chrono::milliseconds(300) + std::chrono::microseconds(pixels / 2);
+}
+
+std::int64_t checkedPixels(const PictureContainer::Contents& c) {
+    std::int64_t pixels = 0;
+    for (const PictureContainer::Record& r : c.records) {
+        const auto size = PictureContainer::checkPng(r.png);
+        if (!size)
+            return 0;
+        pixels += std::int64_t(size.value().width()) * size.value().height();
+    }
+    // Pictures too large together are refused before any is decoded.
+    return pixels <= PictureContainer::MaxTotalPixels ? pixels : 0;
+}
+
 void checkPictures(const PictureContainer::Contents& c) {
+    const auto start = std::chrono::steady_clock::now();
     const auto pictures = PictureContainer::decode(c.records);
+    const auto took = std::chrono::steady_clock::now() - start;
+    require(took <= decodeAllowance(checkedPixels(c)));
     if (!pictures)
         return;
     require(pictures.value().size() == c.records.size());

@@ -132,6 +132,8 @@ Result<QSize> checkPng(std::string_view png) {
     const auto size = pngSize(png);
     if (!size)
         return size;
+    if (png.size() < 26)
+        return error(24, "PNG header cut off before its bit depth and colour type");
     const auto idatLimit = imageDataLimit(png, size.value());
     if (!idatLimit)
         return error(24, "unknown colour type or bit depth");

@@ -109,11 +109,14 @@ namespace {
 
 constexpr std::size_t kReadBlock = std::size_t(2) << 20;
 
-// Gives an empty block its size; false when the memory cannot be had.
+// Gives an empty block its size, and a smaller one than a record's tail room for one: a record
+// cut by the block's end must fit at its start. False when the memory cannot be had.
 bool sizeBlock(ReadBlock& block) {
     try {
         if (block.empty())
             block.resize(kReadBlock);
+        else if (block.size() < std::size_t(Limits::RecordTail))
+            block.resize(std::size_t(Limits::RecordTail));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -53,11 +53,11 @@ struct LibraryHead {
 // The block a library is read through: reused from one load to the next.
 using ReadBlock = std::vector<char, BulkAllocator<char>>;
 
-// Reads the header and the index through `block` (2 MiB unless it is given a size), calling
-// onEntry for each entry as scanIndex would. A file that ends before its index end, or whose
-// header is longer than one block, is refused with what findLibraryLayout says of it (entries
-// may have been handed on by then); a read error has offset -1, outOfMemory when the block
-// cannot be had.
+// Reads the header and the index through `block` (2 MiB unless it is given a size; a smaller
+// one than a record's 11-byte tail grows to that), calling onEntry for each entry as scanIndex
+// would. A file that ends before its index end, or whose header is longer than one block, is
+// refused with what findLibraryLayout says of it (entries may have been handed on by then); a
+// read error has offset -1, outOfMemory when the block cannot be had.
 Result<LibraryHead> readLibraryHead(const QString& path, ReadBlock& block,
                                     const std::function<void(const IndexEntryView&)>& onEntry);
 

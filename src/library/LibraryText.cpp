@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t(1) << 20; // stays in a core's cache while searched
-
 // The first position of `data` whose bytes decode to `pattern`, or npos. Candidates come from
 // memchr on the stored form of the pattern's first character, which has a single stored byte
 // ("[" here); the rest is compared through the decode table, so a character with two stored
@@ -54,6 +52,7 @@ struct LibraryText::Storage {
     int fd = -1;       // or the open file, [begin, end)
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
+    std::size_t blockSize = ReadBlockSize;
     std::vector<unsigned char> block;
     std::string lastCode;
     std::optional<std::string> lastRecord;
@@ -97,7 +96,7 @@ struct LibraryText::Storage {
 
     std::optional<std::uint64_t> find(std::string_view pattern) {
         const std::size_t overlap = pattern.size() - 1;
-        const std::size_t step = fd < 0 ? std::size_t(size()) : kBlock;
+        const std::size_t step = fd < 0 ? std::size_t(size()) : blockSize;
         for (std::uint64_t at = 0; at < size();) {
             const std::string_view v = view(at, step + overlap);
             const std::size_t hit =
@@ -115,7 +114,7 @@ struct LibraryText::Storage {
     std::string recordFrom(std::uint64_t at) {
         std::string out;
         while (at < size()) {
-            const std::string_view v = view(at, kBlock);
+            const std::string_view v = view(at, blockSize);
             if (v.empty())
                 break;
             const void* fa = std::memchr(v.data(), Marker::ItemEnd, v.size());
@@ -146,11 +145,13 @@ LibraryText LibraryText::inMemory(QByteArray file, std::size_t bodyBegin) {
     return LibraryText(std::move(s));
 }
 
-LibraryText LibraryText::fromOpenFile(int fd, std::uint64_t bodyBegin, std::uint64_t bodyEnd) {
+LibraryText LibraryText::fromOpenFile(int fd, std::uint64_t bodyBegin, std::uint64_t bodyEnd,
+                                      std::size_t block) {
     auto s = std::make_shared<Storage>();
     s->fd = fd;
     s->begin = std::min(bodyBegin, bodyEnd);
     s->end = bodyEnd;
+    s->blockSize = std::max<std::size_t>(block, 1);
     return LibraryText(std::move(s));
 }
 
@@ -184,6 +185,7 @@ LibraryText LibraryText::independentCopy() const {
     s->memory = from.memory;
     s->begin = from.begin;
     s->end = from.end;
+    s->blockSize = from.blockSize;
     if (from.fd >= 0) {
         s->fd = ::fcntl(from.fd, F_DUPFD_CLOEXEC, 0);
         if (s->fd < 0)
@@ -271,7 +273,7 @@ bool LibraryText::walkRecords(const WantsCode& wants, const TakeRecord& take,
     if (isEmpty())
         return true;
     const Storage& s = *m_storage;
-    std::vector<unsigned char> block(kBlock);
+    std::vector<unsigned char> block(s.blockSize);
     std::string window;
     RecordWalk walk(wants, take);
     for (std::uint64_t at = 0;;) {
@@ -298,7 +300,7 @@ std::string LibraryText::decodedBody() const {
     if (isEmpty())
         return out;
     for (std::uint64_t at = 0; at < m_storage->size();) {
-        const std::string_view v = m_storage->view(at, kBlock);
+        const std::string_view v = m_storage->view(at, m_storage->blockSize);
         if (v.empty())
             break;
         appendDecoded(out, reinterpret_cast<const unsigned char*>(v.data()), v.size());

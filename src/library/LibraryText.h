@@ -28,8 +28,13 @@ public:
 
     // Bytes [bodyBegin, end) of `file` are the body, as stored.
     static LibraryText inMemory(QByteArray file, std::size_t bodyBegin);
-    // The body is [bodyBegin, bodyEnd) of the open file `fd`, which this text now owns.
-    static LibraryText fromOpenFile(int fd, std::uint64_t bodyBegin, std::uint64_t bodyEnd);
+    // A block stays in a core's cache while it is searched.
+    static constexpr std::size_t ReadBlockSize = std::size_t(1) << 20;
+
+    // The body is [bodyBegin, bodyEnd) of the open file `fd`, which this text now owns, read
+    // `block` bytes at a time (smaller blocks let tests reach the block boundaries).
+    static LibraryText fromOpenFile(int fd, std::uint64_t bodyBegin, std::uint64_t bodyEnd,
+                                    std::size_t block = ReadBlockSize);
 
     bool isEmpty() const;
     void clear();

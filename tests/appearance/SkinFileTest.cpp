@@ -95,6 +95,7 @@ TEST(PictureContainer, DamagedPartsAreRefusedWithWhereTheyGoWrong) {
          11 + 4 * (6 + hugeLen) + 6},
         // Where the chunk that runs past the end begins: after the signature and IHDR.
         {"PNG data cut short", rawContainer(1, {{1, 40, cut}}), 17 + 33},
+        {"PNG cut after its size", rawContainer(1, {{1, 25, good.left(25)}}), 17 + 24},
         {"no 0xFF after the pictures", rawContainer(1, {{1, len, good}}) + "x[VK]", 17 + len},
     };
     for (const Case& c : cases) {

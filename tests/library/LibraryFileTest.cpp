@@ -114,6 +114,27 @@ TEST(LibraryHead, ReadsTheIndexBlockByBlockAsAWholeFileScanDoes) {
     }
 }
 
+// A block smaller than an index record's tail still reads the index: the record cut by the
+// block's end needs room at the block's start (here the header is a lone end marker, so even
+// a block of one byte holds it).
+TEST(LibraryHead, BlocksSmallerThanARecordStillReadTheIndex) {
+    const QByteArray whole = Library().entry("Alfa", "A001").entry("Beta", "B002", '*').bytes();
+    const QByteArray bytes = whole.mid(whole.indexOf('\x04'));
+    QTemporaryDir dir;
+    Library::writeFile(dir.filePath("a.vex"), bytes);
+    for (std::size_t blockSize : {std::size_t(1), std::size_t(5), std::size_t(10)}) {
+        SCOPED_TRACE(blockSize);
+        ReadBlock block(blockSize);
+        std::vector<std::string> seen;
+        auto head = readLibraryHead(dir.filePath("a.vex"), block, [&](const IndexEntryView& e) {
+            seen.push_back(std::string(e.name) + '|' + std::string(e.code.data(), 4));
+        });
+        ASSERT_TRUE(head.ok()) << head.error().message;
+        EXPECT_EQ(seen, (std::vector<std::string>{"Alfa|A001", "Beta|B002"}));
+        EXPECT_EQ(head.value().end.stop, IndexStop::IndexEnd);
+    }
+}
+
 TEST(LibraryHead, ALongNameStopsTheScanButTheIndexEndIsStillFound) {
     Library lib;
     lib.entry("Krátké", "A001").entry(std::string(60, 'x').c_str(), "A002").entry("Po", "A003");
