@@ -147,6 +147,8 @@ void TForm4::buildControls() {
 
     SeSkinForm1 = new SkinFrame(this);
     SeSkinForm1->setBorderIcons(SkinFrame::Close | SkinFrame::SystemMenu | SkinFrame::Minimise);
+    // Of all the windows, only the main menu clings to the screen's edges.
+    SeSkinForm1->setSnapDistance(20);
     SeSkinForm1->setActive(true);
 }
 

@@ -101,8 +101,8 @@ int snapped(int start, int length, int areaStart, int areaLength, int reach) {
 } // namespace
 
 void SkinFrame::snapToEdges() {
-    if (!m_window || m_snapping || !m_active || m_borderless || !m_window->isVisible() ||
-        !m_window->isWindow())
+    if (!m_window || m_snapping || !m_active || m_borderless || m_snapDistance == 0 ||
+        !m_window->isVisible() || !m_window->isWindow())
         return;
     QScreen* screen = m_window->screen();
     if (!screen)

@@ -17,7 +17,7 @@ public:
     enum BorderIcon { Close = 0x1, SystemMenu = 0x2, Minimise = 0x4 };
     Q_DECLARE_FLAGS(BorderIcons, BorderIcon)
 
-    // Active, with all three border buttons, snapping at 20 pixels.
+    // Active, with all three border buttons, not snapping (a distance of 0).
     explicit SkinFrame(QWidget* window);
 
     QWidget* window() const { return m_window; }
@@ -44,7 +44,7 @@ private:
     BorderIcons m_icons = BorderIcons(Close | SystemMenu | Minimise);
     bool m_active = true;
     bool m_borderless = false;
-    int m_snapDistance = 20;
+    int m_snapDistance = 0;
     bool m_snapping = false;
 };
 

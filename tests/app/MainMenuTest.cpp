@@ -13,6 +13,7 @@
 #include "widgets/FlatTextButton.h"
 #include "widgets/PaintWatch.h"
 #include "widgets/PicturePanel.h"
+#include "widgets/SkinFrame.h"
 
 #include <QBackingStore>
 #include <QDir>
@@ -209,6 +210,24 @@ TEST(MainMenu, APipeForTheHelpLibraryIsAMissingOne) {
     QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
     EXPECT_EQ(seen->objectName, QStringLiteral("TForm18"));
     EXPECT_TRUE(app.form4()->isVisible());
+}
+
+// Of all the windows with a frame, only the main menu clings to the screen's edges.
+TEST(MainMenu, OnlyTheMainMenuSnapsToTheScreensEdges) {
+    AppWorld w;
+    Brindlemar& app = w.start();
+    QStringList snapping;
+    int frames = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (const SkinFrame* frame : window->findChildren<SkinFrame*>()) {
+            ++frames;
+            if (frame->snapDistance() > 0)
+                snapping << window->objectName() + u':' + QString::number(frame->snapDistance());
+        }
+    }
+    EXPECT_GE(frames, 6) << "the main menu, item list, viewer, help, about and ghost windows";
+    EXPECT_EQ(snapping, QStringList{QStringLiteral("TForm4:20")});
+    (void)app;
 }
 
 TEST(MainMenu, EnterAndEscInTheErrorWindowsPressOkAndOpenNoLink) {

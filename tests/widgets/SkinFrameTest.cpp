@@ -13,6 +13,7 @@ protected:
     SkinFrameTest() {
         window.resize(200, 100);
         frame = new SkinFrame(&window);
+        frame->setSnapDistance(20);
         area = window.screen()->availableGeometry();
     }
     void showWindow() {
@@ -126,8 +127,21 @@ TEST(SkinFrame, DoesNotSnapWhenOffOrBorderlessAndReachesOnlyItsDistance) {
         std::function<void(SkinFrame&)> setUp;
         QPoint dropped, expected;
     } cases[] = {
-        {"frame off", [](SkinFrame& f) { f.setActive(false); }, {15, 300}, {15, 300}},
-        {"borderless", [](SkinFrame& f) { f.setBorderless(true); }, {12, 300}, {12, 300}},
+        {"a frame as made", [](SkinFrame&) {}, {3, 300}, {3, 300}},
+        {"frame off",
+         [](SkinFrame& f) {
+             f.setSnapDistance(20);
+             f.setActive(false);
+         },
+         {15, 300},
+         {15, 300}},
+        {"borderless",
+         [](SkinFrame& f) {
+             f.setSnapDistance(20);
+             f.setBorderless(true);
+         },
+         {12, 300},
+         {12, 300}},
         {"distance 5, at 6", [](SkinFrame& f) { f.setSnapDistance(5); }, {6, 300}, {6, 300}},
         {"distance 5, at 4", [](SkinFrame& f) { f.setSnapDistance(5); }, {4, 300}, {0, 300}},
     };
