@@ -86,9 +86,12 @@ void TForm14::followPointer(QPoint at) {
 
 void TForm14::showEvent(QShowEvent* event) {
     FormDialog::showEvent(event);
-    // The whole screen, from its corner, whatever the centring did.
-    if (const QScreen* s = screen())
+    // The whole screen as it is now, from its corner, whatever the centring did; the pictures
+    // stay where they were placed at start-up.
+    if (const QScreen* s = screen()) {
+        WindowSetup::fixClientSize(this, s->geometry().width(), s->geometry().height());
         move(s->geometry().topLeft());
+    }
     for (Animation* a : {Image1, Image2, Image3})
         a->start();
 }
@@ -108,7 +111,9 @@ bool TForm14::isClosingKey(const QKeyEvent& event) {
     case Qt::Key_Enter:
     case Qt::Key_Apostrophe: // typed character 39
         return true;
-    case Qt::Key_S: // typed character 19
+    case Qt::Key_S:           // typed character 19
+    case Qt::Key_M:           // typed character 13
+    case Qt::Key_BracketLeft: // typed character 27
         return (event.modifiers() & Qt::ControlModifier) &&
                !(event.modifiers() & (Qt::AltModifier | Qt::MetaModifier));
     default:
@@ -116,7 +121,8 @@ bool TForm14::isClosingKey(const QKeyEvent& event) {
     }
     // Layouts that type these characters with other keys.
     const QString text = event.text();
-    return text == QStringLiteral("'") || text == QString(QChar(19));
+    return text.size() == 1 && (text[0] == u'\'' || text[0] == QChar(19) || text[0] == QChar(13) ||
+                                text[0] == QChar(27));
 }
 
 void TForm14::keyPressEvent(QKeyEvent* event) {

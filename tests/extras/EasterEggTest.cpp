@@ -69,6 +69,23 @@ TEST(FireWindow, PicturesArePlacedFromTheScreenSize) {
     EXPECT_EQ(w.fire()->label(2)->text(), QString()) << "memory not known: no text";
 }
 
+// Made for one screen size, shown on a screen of another (the resolution changed meanwhile): the
+// window fills the screen it is shown on, and its pictures stay where they were placed.
+TEST(FireWindow, FillsTheScreenItIsShownOnAfterAChangeOfResolution) {
+    EggWorld w;
+    w.fire()->FormCreate({640, 480}, 65535);
+    QSize shown;
+    QPoint image3;
+    closedFromInside(w.fire(), [&] {
+        shown = w.fire()->size();
+        image3 = w.fire()->image(3)->pos();
+        QTest::keyClick(w.fire(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(shown, QGuiApplication::primaryScreen()->geometry().size());
+    ASSERT_NE(shown, QSize(640, 480)) << "the test screen must differ from the one made for";
+    EXPECT_EQ(image3, QPoint(608, 5));
+}
+
 TEST(FireWindow, CreatedAtStartUpWithThisMachinesMemoryAndScreen) {
     EggWorld w;
     const auto kb = MachineMemory::readTotalKilobytes();
@@ -125,6 +142,11 @@ TEST(FireWindow, ClosesOnItsKeysOnly) {
         {"apostrophe from another key", Qt::Key_unknown, {}, "'", true},
         {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, nullptr, true},
         {"character 19", Qt::Key_unknown, {}, "\x13", true},
+        {"Ctrl+M", Qt::Key_M, Qt::ControlModifier, nullptr, true},
+        {"character 13", Qt::Key_unknown, {}, "\r", true},
+        {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, nullptr, true},
+        {"character 27", Qt::Key_unknown, {}, "\x1b", true},
+        {"letter m", Qt::Key_M, {}, "m", false},
         {"Esc", Qt::Key_Escape, {}, nullptr, true},
         {"Enter", Qt::Key_Return, {}, nullptr, true},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, nullptr, true},
