@@ -1,9 +1,10 @@
 #pragma once
 
 // The loaded library: the item list (help entries first, then the chosen library's top items,
-// then its other listed items, each group in file order), the decoded bodies LibraryText and
-// HelpText, and the counters the list and statistics show. Each file is read whole in one read
-// and its body decoded once, in place.
+// then its other listed items, each group in file order), the bodies LibraryText and HelpText,
+// and the counters the list and statistics show. Only a file's header and index are read at
+// loading, block by block; its body stays in the file, held open, and a record is read and
+// decoded when it is asked for.
 
 #include "library/ItemIndex.h"
 #include "library/LibraryFile.h"
