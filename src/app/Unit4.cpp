@@ -15,6 +15,7 @@
 #include "library/RegularFile.h"
 #include "library/Unit3.h"
 #include "viewer/mordle2.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Animation.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/LinkLabel.h"
@@ -118,6 +119,8 @@ void TForm4::buildControls() {
         label->move(c.at + o);
         *c.label = label;
     }
+    for (QLabel* shadow : {Label2, Label3})
+        Accessibility::markDecorative(shadow);
 
     const struct {
         LinkLabel** link;
@@ -139,8 +142,10 @@ void TForm4::buildControls() {
         *l.link = link;
     }
     HyperLink2->setHint(QStringLiteral("Odkaz na oficiální webové stránky"));
-    // The black copy is only the link's shadow: Tab stops at the link once.
+    // The black copy is only the link's shadow: Tab stops at the link once, and assistive tools
+    // hear of it once.
     HyperLink1->setFocusPolicy(Qt::NoFocus);
+    Accessibility::markDecorative(HyperLink1);
     HyperLink1->setAccessibleDescription(QStringLiteral("Odkaz na oficiální webové stránky"));
     LMDSpeedButton1->setAccessibleDescription(QStringLiteral("Ukončení programu"));
     WindowSetup::setTabChain({ListBox1, HyperLink2, LMDSpeedButton1});

@@ -4,6 +4,7 @@
 #include "app/WindowSetup.h"
 #include "appearance/BuiltInPictures.h"
 #include "extras/MachineMemory.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Animation.h"
 #include "widgets/ClickWatch.h"
 
@@ -41,6 +42,7 @@ TForm14::TForm14(Brindlemar& app)
         WindowSetup::colourLabel(label, QColor(l.colour));
         *l.label = label;
     }
+    Accessibility::markDecorative(Label1);
     followPointer({0, 0});
 
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -4,6 +4,7 @@
 #include "app/Unit4.h"
 #include "app/WindowSetup.h"
 #include "appearance/BuiltInPictures.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ClickWatch.h"
 #include "widgets/PictureImage.h"
 #include "widgets/SkinFrame.h"
@@ -49,6 +50,8 @@ TForm15::TForm15(Brindlemar& app)
         WindowSetup::sizeToText(label);
         label->move(t.at);
         m_labels[t.n - 1] = label;
+        if (QByteArrayView(t.colour) == "black")
+            Accessibility::markDecorative(label); // a shadow
     }
     // A click anywhere closes the window: on the picture, on a text or on the window itself.
     for (QWidget* w : findChildren<QWidget*>())

@@ -18,6 +18,7 @@
 #include "library/ItemSearch.h"
 #include "update/ApplyUpdate.h"
 #include "viewer/mordle2.h"
+#include "widgets/Accessibility.h"
 #include "widgets/LinkText.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureImage.h"
@@ -227,6 +228,9 @@ void TForm1::buildLabels() {
     rok = makeLabel(years, "rok", {319, 396}, s.colour(ColourScheme::F1rok), p);
     for (QLabel* l : {Label3, Label4, rok})
         WindowSetup::setPixelFont(l, "Arial", 11);
+    // The black copies are shadows: a text is heard once.
+    for (QLabel* shadow : {Label3, Label4, Label6})
+        Accessibility::markDecorative(shadow);
 }
 
 void TForm1::buildButtons() {

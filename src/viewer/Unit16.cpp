@@ -6,6 +6,7 @@
 #include "viewer/DesignStyles.h"
 #include "viewer/Watermark.h"
 #include "viewer/mordle2.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/PolishHook.h"
@@ -44,6 +45,8 @@ TForm16::TForm16(Brindlemar& app)
         l->move(t.at);
         *t.label = l;
     }
+    for (QLabel* shadow : {Label1, Label2})
+        Accessibility::markDecorative(shadow);
 
     Shape1 = new QFrame(p);
     Shape1->setObjectName(QStringLiteral("Shape1"));

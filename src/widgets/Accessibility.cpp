@@ -12,11 +12,63 @@
 #include "widgets/ShadowLabel.h"
 
 #include <QAccessibleWidget>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
 
 namespace {
+
+constexpr const char* DecorativeProperty = "brindlemarDecorative";
+
+// A widget with children, some of which may be drawing only: those are not its children for
+// assistive tools.
+class ContainerInterface : public QAccessibleWidget {
+public:
+    ContainerInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    int childCount() const override { return int(heard().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = heard();
+        return index >= 0 && index < children.size()
+                   ? QAccessible::queryAccessibleInterface(children[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object() || !child->object()->isWidgetType())
+            return -1;
+        return int(heard().indexOf(static_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> heard() const {
+        QList<QWidget*> out;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && !Accessibility::isDecorative(w))
+                out.append(w);
+        }
+        return out;
+    }
+};
+
+// A top-level window: a frame, or a dialog when it is one, named by its caption (a window
+// without one by the program's name, as the window list shows it).
+class WindowInterface : public ContainerInterface {
+public:
+    explicit WindowInterface(QWidget* window)
+        : ContainerInterface(window, qobject_cast<QDialog*>(window) ? QAccessible::Dialog
+                                                                    : QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const QString caption = widget()->windowTitle();
+            return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+        }
+        return ContainerInterface::text(t);
+    }
+};
 
 // A widget that opens something when pressed: its caption is its name, its hint its
 // description, and "press" does what a click does.
@@ -177,7 +229,10 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
     if (className == u"Animation")
         return new QAccessibleWidget(widget, QAccessible::Animation);
     if (className == u"PicturePanel")
-        return new QAccessibleWidget(widget, QAccessible::Pane);
+        return new ContainerInterface(widget, QAccessible::Pane);
+    // Reached for windows of our own classes, whose nearer classes have no description.
+    if ((className == u"QWidget" || className == u"QDialog") && widget->isWindow())
+        return new WindowInterface(widget);
     if (className == u"SegmentedProgress")
         return new ProgressInterface(static_cast<SegmentedProgress*>(widget));
     return nullptr;
@@ -186,6 +241,18 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
 } // namespace
 
 namespace Accessibility {
+
+void markDecorative(QWidget* widget) {
+    widget->setProperty(DecorativeProperty, true);
+}
+
+// A picture or animation without a name is decoration: a named one says something.
+bool isDecorative(const QWidget* widget) {
+    if (widget->property(DecorativeProperty).toBool())
+        return true;
+    return (qobject_cast<const PictureImage*>(widget) || qobject_cast<const Animation*>(widget)) &&
+           widget->accessibleName().isEmpty();
+}
 
 void install() {
     static const bool installed = [] {

@@ -28,6 +28,8 @@
 #include "widgets/RichView.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -123,6 +125,50 @@ TEST(Accessibility, EveryWindowNamesEveryControlAUserCanReach) {
         }
     }
     EXPECT_GT(interactive, 60);
+}
+
+// A screen reader announces a window when it opens, reads each text once, and passes over what
+// is only drawing: every window is a frame (a dialog when it is one) named by its caption, no
+// text has a shadow copy beside it, and no picture without a name is in the tree.
+TEST(Accessibility, WindowsAreNamedFramesAndEachTextIsHeardOnce) {
+    A11yWorld w;
+    Brindlemar& a = w.open();
+    w.showItem("Doom");
+    for (const auto& [windowName, window] : allWindows(a)) {
+        SCOPED_TRACE(windowName.toStdString());
+        window->ensurePolished();
+        const std::vector<AccessibleNode> tree = accessibleTree(window);
+        ASSERT_FALSE(tree.empty());
+        const AccessibleNode& root = tree.front();
+        EXPECT_EQ(root.role,
+                  qobject_cast<QDialog*>(window) ? QAccessible::Dialog : QAccessible::Window);
+        EXPECT_EQ(root.name, window->windowTitle().isEmpty()
+                                 ? QGuiApplication::applicationDisplayName()
+                                 : window->windowTitle());
+        for (std::size_t i = 1; i < tree.size(); ++i) {
+            const AccessibleNode& n = tree[i];
+            if (n.role == QAccessible::Graphic || n.role == QAccessible::Animation) {
+                EXPECT_FALSE(n.name.isEmpty()) << describe(n).toStdString();
+            }
+            if ((n.role != QAccessible::StaticText && n.role != QAccessible::Link) ||
+                n.name.isEmpty() || !n.object || !n.object->isWidgetType())
+                continue;
+            // Where the widget lies in its window, shown or not.
+            const auto at = [window](const AccessibleNode& node) {
+                return static_cast<QWidget*>(node.object.data())->mapTo(window, QPoint());
+            };
+            for (std::size_t j = i + 1; j < tree.size(); ++j) {
+                const AccessibleNode& m = tree[j];
+                if (m.role != n.role || m.name != n.name || !m.object || !m.object->isWidgetType())
+                    continue;
+                if ((at(n) - at(m)).manhattanLength() <= 4) {
+                    ADD_FAILURE() << "heard twice: '" << n.name.toStdString() << "' from "
+                                  << describe(n).toStdString() << " and "
+                                  << describe(m).toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST(Accessibility, ButtonsLinksAndListsCarryTheirNamesAndHints) {
