@@ -184,24 +184,42 @@ TEST(ItemList, EnterOpensTheSelectedItemUnlessItIsAKeyword) {
     w.key(Qt::Key_Return);
     EXPECT_FALSE(app.form2()->isVisible()) << "a keyword opens no item";
     EXPECT_TRUE(w.list()->findChild<PictureImage*>(QStringLiteral("Image2"))->isVisible());
+}
 
-    for (const QString& word : {TForm1::FireKeywords.first(), TForm1::GhostKeywords.last()}) {
-        w.list()->quickSearch()->clear();
-        w.type(word);
+// Each keyword typed as a user would, in any letter case, and what Enter then opens; a word
+// that only begins like a keyword opens the item instead.
+TEST(ItemList, EveryKeywordOpensItsWindow) {
+    const struct {
+        const char* typed;
+        const char* opens; // a window's name, "picture" for the hidden picture, "" for the item
+    } cases[] = {
+        {"vantrelsoft", "picture"},
+        {"BrindlemarNavzdycky", "picture"},
+        {"ohen", "TForm14"},
+        {"OHEN", "TForm14"},
+        {"strasi", "TForm15"},
+        {"prizrakhlida", "TForm15"},
+        {"duchovehrace", "TForm15"},
+        {"GhostMordle", "TForm15"},
+        {"ohe", ""},
+        {"strasix", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ListWorld w;
+        w.lib.entry("Alfa", "A001").text("A001", "a");
+        Brindlemar& app = w.open();
+        auto* picture = w.list()->findChild<PictureImage*>(QStringLiteral("Image2"));
+        w.type(QString::fromLatin1(c.typed));
         auto seen = closeNextModal();
         w.key(Qt::Key_Return);
-        EXPECT_EQ(seen->objectName, word == TForm1::FireKeywords.first()
-                                        ? QStringLiteral("TForm14")
-                                        : QStringLiteral("TForm15"));
+        seen->stopWatching();
+        const QByteArrayView opens(c.opens);
+        EXPECT_EQ(seen->objectName,
+                  opens == "picture" || opens.isEmpty() ? QString() : QString::fromLatin1(c.opens));
+        EXPECT_EQ(picture->isVisible(), opens == "picture");
+        EXPECT_EQ(app.form2()->isVisible(), opens.isEmpty());
     }
-    // Keyword lengths as the list's design has them.
-    EXPECT_EQ(TForm1::PictureKeywords[0].size(), 11);
-    EXPECT_EQ(TForm1::PictureKeywords[1].size(), 19);
-    EXPECT_EQ(TForm1::FireKeywords[0].size(), 4);
-    QList<qsizetype> ghost;
-    for (const QString& k : TForm1::GhostKeywords)
-        ghost << k.size();
-    EXPECT_EQ(ghost, (QList<qsizetype>{6, 12, 12, 11}));
 }
 
 TEST(ItemList, HiddenPictureTrick) {

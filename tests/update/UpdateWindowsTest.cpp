@@ -200,11 +200,25 @@ TEST(UpdateWindows, ChooserShowsItsControlsAndTheUpdateFilesOfTheFolder) {
         EXPECT_TRUE(chooser->memo()->isReadOnly());
         EXPECT_EQ(chooser->memo()->focusPolicy(), Qt::NoFocus);
         const QStringList lines = chooser->memo()->toPlainText().split(QLatin1Char('\n'));
-        EXPECT_EQ(lines.size(), 14);
-        EXPECT_EQ(lines, TForm22::MemoLines);
-        EXPECT_EQ(lines[0], QStringLiteral("Aktualizace se provádí v těchto krocích:"));
-        EXPECT_EQ(lines[11], QString());
-        EXPECT_EQ(lines[13], QStringLiteral(" "));
+        EXPECT_EQ(lines,
+                  (QStringList{
+                      QStringLiteral("Aktualizace se provádí v těchto krocích:"),
+                      QStringLiteral("1. stáhněte si zabalený aktualizační soubor z našich www"),
+                      QStringLiteral("2. rozbalte jej do adresáře s programem"),
+                      QStringLiteral("3. spusťte tento program"),
+                      QStringLiteral("4. vyberte si kategorii kterou chcete aktualizovat"),
+                      QStringLiteral("5. zvolte nabídku Aktualizovat"),
+                      QStringLiteral("6. v okně na této stránce vyberte příslušný soubor"),
+                      QStringLiteral("7. potvrďte tlačítkem OK"),
+                      QStringLiteral("8. teď přebírá kontrolu program :o)"),
+                      QStringLiteral("  - kontroluje se verze updatu (každý update je určen na "
+                                     "přesnou verzi !)"),
+                      QStringLiteral("  - kontroluje se zda-li hodláte aktualizovat správnou "
+                                     "knihovnu"),
+                      QString(),
+                      QStringLiteral("Vše by mělo být OK.  Gratulujeme."),
+                      QStringLiteral(" "),
+                  }));
         EXPECT_TRUE(chooser->fileList()->selectedItems().isEmpty());
         EXPECT_EQ(chooser->focusWidget(), chooser->fileList());
         *first = listed(chooser);
@@ -308,7 +322,11 @@ TEST(UpdateWindows, SuccessfulUpdateEndsInTheMainMenuWithTheNewVersion) {
         ASSERT_TRUE(done->seen);
         EXPECT_EQ(done->windowHeight, 120);
         EXPECT_EQ(done->label, QStringLiteral("Aktualizace dokončena."));
-        EXPECT_EQ(done->labelX, 260 / 2 - done->labelWidth / 2);
+        // Centred in the window, whatever the label's width: as much room on either side.
+        const int leftRoom = done->labelX;
+        const int rightRoom = 260 - (done->labelX + done->labelWidth);
+        EXPECT_LE(std::abs(leftRoom - rightRoom), 1) << leftRoom << " / " << rightRoom;
+        EXPECT_GT(done->labelWidth, 60) << "the whole text, not an empty label";
         EXPECT_TRUE(done->okInside);
 
         // OK put the window back as it was.

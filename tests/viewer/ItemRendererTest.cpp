@@ -10,6 +10,16 @@ using namespace ItemRenderer;
 
 namespace {
 
+// The fixed document a plain body is wrapped in, written out here rather than taken from the
+// renderer, so a change to it is noticed.
+const std::string FixedHead =
+    "{\\rtf1\\ansi\\ansicpg1250\\uc1 \\deff0\\deftab1029{\\fonttbl{\\f0\\fnil MS Sans Serif; "
+    "\\f1\\fmodern\\fcharset238\\fprq1 Courier New CE;}}\r\n"
+    "{\\colortbl\\red210\\green210\\blue210;\\red0\\green255\\blue0;\\red0\\green211\\blue211;"
+    "\\red255\\green255\\blue0;\\red255\\green255\\blue255;\\red0\\green150\\blue150;"
+    "\\red255\\green0\\blue0;}\r\n";
+const std::string TextGroup = "{\\f1\\cf0\\fs18 ";
+
 // A decoded body as the loader leaves it: filler, records, each ended by FA.
 std::string body(std::initializer_list<std::string> records) {
     std::string b = " ";
@@ -23,11 +33,8 @@ TEST(ItemRenderer, WrapsAPlainBodyIntoTheFixedDocument) {
     auto doc = renderItem(text, "A001");
     ASSERT_TRUE(doc);
     EXPECT_FALSE(doc->rtfItem);
-    EXPECT_EQ(PlainHeader.size(), 128u);
-    EXPECT_EQ(PlainColourTable.size(), 174u);
-    EXPECT_EQ(PlainTextGroup.size(), 14u);
-    EXPECT_EQ(doc->document, std::string(PlainHeader) + std::string(PlainColourTable) +
-                                 "{\\f1\\cf0\\fs18 " + cp("\\cf3 ŽLUTĚ\\cf0  dál\\par") + "}}");
+    EXPECT_EQ(FixedHead.size(), 128u + 174u);
+    EXPECT_EQ(doc->document, FixedHead + TextGroup + cp("\\cf3 ŽLUTĚ\\cf0  dál\\par") + "}}");
 }
 
 TEST(ItemRenderer, FindsTheBodyByTheRules) {
@@ -46,8 +53,7 @@ TEST(ItemRenderer, FindsTheBodyByTheRules) {
         const std::string text = body({c.record, "[C001]next\r\n~~~~~other item"});
         auto doc = renderItem(text, "B001");
         ASSERT_TRUE(doc) << c.why;
-        const std::string expected = std::string(PlainHeader) + std::string(PlainColourTable) +
-                                     std::string(PlainTextGroup) + c.bodyText + "}}";
+        const std::string expected = FixedHead + TextGroup + c.bodyText + "}}";
         EXPECT_EQ(doc->document, expected) << c.why;
     }
 }

@@ -26,6 +26,8 @@
 #include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 using fixture::cp;
 using fixture::Library;
@@ -281,10 +283,12 @@ TEST(Viewer, NoInformationBarWhenSwitchedOff) {
 
 TEST(Viewer, NoInformationBarForHelpTexts) {
     ViewerWorld w;
-    // A help text whose record carries a full information block: the bar still stays away.
+    // A help text whose record carries a full information block, and the chosen library holding
+    // a record of that code too, where the bar's data would be looked up: the bar stays away.
     w.help = Library();
     w.help.entry("- Nápověda", "R001").text("R001", withInfo("\x16\x17\x18M#N#Typ#3").c_str());
     w.lib.entry("Hra", "A001").text("A001", withInfo("\x16\x17\x18M#N#T#3").c_str());
+    w.lib.text("R001", withInfo("\x16\x17\x18Maker#N#Typ#3").c_str());
     w.open();
     auto* bar = w.viewer()->findChild<PictureImage*>(QStringLiteral("LMDLImage2"));
     w.showEntry(1);
@@ -380,7 +384,7 @@ TEST(Viewer, PreviousNextAndRandomInTheJokes) {
         .text("V001", "{\\rtf1 jedna}")
         .text("V002", "{\\rtf1 dva}")
         .text("V003", "{\\rtf1 tri}");
-    Brindlemar& app = w.open(3);
+    w.open(3);
     ASSERT_TRUE(w.viewer()->steppingButtonsVisible());
     w.showEntry(1);
     auto click = [&](const char* name) {
@@ -396,15 +400,39 @@ TEST(Viewer, PreviousNextAndRandomInTheJokes) {
     click("LMDMMButton5");
     EXPECT_EQ(w.list()->selectedIndex(), 0) << "previous on the first shows the first again";
     EXPECT_EQ(w.label("Label1")->text(), QStringLiteral("  Nápověda  "));
-    // helpEntryCount counts the hidden help entry too: 2 here.
+}
+
+// Random picks among the entries after the help entries (which the hidden ones count among)
+// but never the last one, and what it picks follows the seed.
+TEST(Viewer, RandomFollowsTheSeedAndNeverPicksTheLastEntry) {
+    ViewerWorld w;
+    w.help = Library();
+    w.help.entry("- Nápověda", "R001").entry("- Skrytá", "R002", 'N').text("R001", "{\\rtf1 h}");
+    for (int i = 1; i <= 6; ++i) {
+        const std::string code = "V00" + std::to_string(i);
+        w.lib.entry(("Vtip " + std::to_string(i)).c_str(), code.c_str())
+            .text(code.c_str(), ("{\\rtf1 vtip " + std::to_string(i) + "}").c_str());
+    }
+    Brindlemar& app = w.open(3);
+    // One listed help entry and six jokes; the hidden help entry counts: the range is 2 to 5.
     ASSERT_EQ(app.library().counters.helpEntryCount, 2);
-    EXPECT_EQ(app.library().index.count(), 4);
-    for (unsigned seed : {1u, 7u, 12345u}) {
+    ASSERT_EQ(app.library().index.count(), 7);
+    w.showEntry(1);
+    std::map<unsigned, int> picked;
+    std::set<int> seen;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         app.desktop().randomSeed = [seed] { return seed; };
-        click("LMDMMButton7");
+        w.viewer()->LMDMMButton7Click();
         const int s = w.list()->selectedIndex();
-        EXPECT_GE(s, 2);
-        EXPECT_LT(s, 3) << "never the last entry";
+        picked[seed] = s;
+        seen.insert(s);
+        ASSERT_EQ(w.label("Label1")->text(), QStringLiteral("Vtip %1").arg(s));
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5})) << "every entry but the help ones and the last";
+    for (unsigned seed : {7u, 42u, 199u}) {
+        app.desktop().randomSeed = [seed] { return seed; };
+        w.viewer()->LMDMMButton7Click();
+        EXPECT_EQ(w.list()->selectedIndex(), picked[seed]) << "the same seed, the same pick";
     }
 }
 
