@@ -233,7 +233,13 @@ void TForm4::FormPaint() {
     colourListBackground();
     if (m_firstPaint) {
         if (m_app.settings().fullScreen == 1) {
+            // The background goes to the corner; the menu's frame, list and texts stay where
+            // they stand in the window, which is too narrow to show them moved with it.
+            const QPoint shift = LMDBackPanel1->pos();
             LMDBackPanel1->move(0, 0);
+            for (QWidget* control :
+                 LMDBackPanel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                control->move(control->pos() + shift);
             m_app.form1()->backPanel()->move(0, 0);
             m_app.form2()->backPanel()->move(0, 0);
         }

@@ -6,6 +6,7 @@
 #include "support/AppWorld.h"
 #include "support/FakeDisplay.h"
 #include "support/ModalWatcher.h"
+#include "support/WindowScreenshot.h"
 #include "viewer/mordle2.h"
 #include "widgets/PicturePanel.h"
 
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -50,6 +52,38 @@ TEST(FullScreen, ASuccessfulSetUpMakesEveryCallInOrderAndTheEndReleasesThem) {
     w.record->calls.clear();
     w.app.reset();
     EXPECT_EQ(w.record->calls, (std::vector<std::string>{"release surface", "release display"}));
+}
+
+// The main menu's background goes to the window's corner, and its frame, list, texts and button
+// stay wholly inside the narrow window, where they stand in a windowed run.
+TEST(FullScreen, TheMainMenuShowsItsFrameAndControlsWhole) {
+    std::map<QString, QRect> windowed;
+    for (bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen);
+        FullScreenWorld w(fullScreen);
+        Brindlemar& app = w.start();
+        TForm4* menu = app.form4();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::qWait(30);
+        const QList<QWidget*> controls =
+            menu->backPanel()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_GE(controls.size(), 5);
+        for (QWidget* c : controls) {
+            if (c->isHidden())
+                continue;
+            const QRect inWindow(c->mapTo(menu, QPoint()), c->size());
+            if (!fullScreen) {
+                windowed[c->objectName()] = inWindow;
+                continue;
+            }
+            EXPECT_TRUE(menu->rect().contains(inWindow)) << c->objectName().toStdString();
+            EXPECT_EQ(inWindow, windowed[c->objectName()]) << c->objectName().toStdString();
+        }
+        if (fullScreen) {
+            EXPECT_EQ(menu->backPanel()->pos(), QPoint(0, 0));
+            saveScreenshot(menu, QStringLiteral("main-menu-full-screen"));
+        }
+    }
 }
 
 TEST(FullScreen, EachFailingStepIsReportedWithItsCodeAndTheRunGoesOn) {
