@@ -30,9 +30,14 @@ struct Folder {
     }
 };
 
+struct ProgramRun {
+    bool reached = false;
+    QByteArray output; // its trace and messages
+};
+
 // Starts the program in the folder and waits (a minute at most) for a trace line holding
-// `mark`; stops it then. Empty when the mark came, otherwise what the program printed.
-QString startUntil(const Folder& folder, const QByteArray& mark) {
+// `mark`; stops it then.
+ProgramRun runUntil(const Folder& folder, const QByteArray& mark) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -50,7 +55,7 @@ QString startUntil(const Folder& folder, const QByteArray& mark) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(BRINDLEMAR_PROGRAM), {});
     if (!p.waitForStarted(10000))
-        return QStringLiteral("did not start");
+        return {false, "did not start"};
     QByteArray output;
     QElapsedTimer clock;
     clock.start();
@@ -62,7 +67,13 @@ QString startUntil(const Folder& folder, const QByteArray& mark) {
     const bool reached = output.contains(mark);
     p.kill();
     p.waitForFinished(10000);
-    return reached ? QString() : QString::fromUtf8(output.right(2000));
+    return {reached, output};
+}
+
+// Empty when the mark came, otherwise the end of what the program printed.
+QString startUntil(const Folder& folder, const QByteArray& mark) {
+    const ProgramRun run = runUntil(folder, mark);
+    return run.reached ? QString() : QString::fromUtf8(run.output.right(2000));
 }
 
 void addLibraries(const Folder& folder) {
@@ -149,23 +160,10 @@ TEST(RealStart, AHostileSavedSkinGivesOneMessageAtOnce) {
 TEST(RealStart, WindowsAreMadeInTheirOrderTheUpdateChooserLast) {
     Folder folder;
     addLibraries(folder);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("BRINDLEMAR_TRACE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("config")));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder.dir.path());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(BRINDLEMAR_PROGRAM), {});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    QByteArray err;
-    while (!err.contains("app: show") && p.waitForReadyRead(30000))
-        err += p.readAll();
-    p.kill();
-    p.waitForFinished(10000);
+    const ProgramRun run = runUntil(folder, "app: show");
+    ASSERT_TRUE(run.reached) << run.output.toStdString();
     QStringList created;
-    for (const QByteArray& line : err.split('\n')) {
+    for (const QByteArray& line : run.output.split('\n')) {
         const qsizetype at = line.indexOf(" created ");
         if (at >= 0)
             created << QString::fromLatin1(line.mid(at + 9));
