@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -238,8 +240,30 @@ TEST(ApplySkin, AFileThatCannotBeOpenedChangesNothingAndLeavesNoFileBehind) {
     SkinWorld w;
     QDir().mkpath(w.path(QStringLiteral("folder.vsk")));
     w.addSkin(QStringLiteral("ok.vsk"), skinWithSettings("[VK]\nLBtext=1"));
+    // As the program runs: in its working folder, where a file of a relative name would land.
+    // The temporary folder is one of our own, where no other process's files come and go.
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QString oldCurrent = QDir::currentPath();
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    QDir::setCurrent(w.dir.path());
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(oldCurrent);
+        if (oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
+    ASSERT_EQ(QDir::tempPath(), QDir(temp.path()).canonicalPath());
     Brindlemar& app = w.start();
-    const QStringList files = QDir(w.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    const auto listing = [](const QString& folder) {
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System)
+            .join(u'|')
+            .toStdString();
+    };
+    const std::string files = listing(w.dir.path());
+    const std::string temporary = listing(QDir::tempPath());
     for (const char* name : {"missing.vsk", "folder.vsk"}) {
         ModalCounter messages;
         app.ApplySkin(QString::fromLatin1(name));
@@ -249,8 +273,8 @@ TEST(ApplySkin, AFileThatCannotBeOpenedChangesNothingAndLeavesNoFileBehind) {
     }
     app.ApplySkin(QStringLiteral("ok.vsk"));
     EXPECT_EQ(app.scheme().value(ColourScheme::LBtext), 1u);
-    EXPECT_EQ(QDir(w.dir.path()).entryList(QDir::AllEntries | QDir::Hidden), files);
-    EXPECT_FALSE(QFile::exists(QStringLiteral("c:\\tmpvsk.ini")));
+    EXPECT_EQ(listing(w.dir.path()), files);
+    EXPECT_EQ(listing(QDir::tempPath()), temporary);
 }
 
 TEST(SkinChooser, EveryControlAtItsPlaceWithItsTextsAndTheDesignedNames) {

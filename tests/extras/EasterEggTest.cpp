@@ -12,7 +12,9 @@
 
 #include <QImageReader>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -241,19 +243,46 @@ TEST(GhostWindow, HasItsShadowedTextsAndPicture) {
     EXPECT_EQ(g->picture()->currentImage().size(), QSize(360, 200));
 }
 
-TEST(GhostWindow, FadesInToItsTranslucency) {
+TEST(GhostWindow, FadesInFromNothingToItsTranslucencyEachTimeItOpens) {
     EggWorld w;
-    const bool closed = closedFromInside(w.ghost(), [&] {
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return w.ghost()->windowOpacity() == TForm15::Blend / 255.0; }));
-        saveScreenshot(w.ghost(), QStringLiteral("ghost-window"));
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Right})
-            QTest::keyClick(w.ghost(), key);
-        EXPECT_TRUE(w.ghost()->isVisible()) << "keys other than Esc do nothing";
-        // Esc stands for the frame's close icon, so no one without a mouse is shut in.
-        QTest::keyClick(w.ghost(), Qt::Key_Escape);
-    });
-    EXPECT_TRUE(closed);
+    const auto fades = w.ghost()->findChildren<QPropertyAnimation*>();
+    ASSERT_EQ(fades.size(), 1);
+    QPropertyAnimation* fade = fades.first();
+    EXPECT_EQ(fade->targetObject(), w.ghost());
+    EXPECT_EQ(fade->propertyName(), QByteArray("windowOpacity"));
+    EXPECT_NEAR(fade->startValue().toDouble(), 0.0, 0.05);
+    EXPECT_DOUBLE_EQ(fade->endValue().toDouble(), 120 / 255.0);
+    EXPECT_EQ(fade->duration(), 200);
+    // The opacities the window goes through, as the fade sets them.
+    QList<double> steps;
+    QObject::connect(fade, &QVariantAnimation::valueChanged, w.ghost(),
+                     [&](const QVariant& v) { steps << v.toDouble(); });
+    // The value it starts from, which is not announced when it has not changed since.
+    QObject::connect(fade, &QAbstractAnimation::stateChanged, w.ghost(),
+                     [&](QAbstractAnimation::State state) {
+                         if (state == QAbstractAnimation::Running)
+                             steps << fade->currentValue().toDouble();
+                     });
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        steps.clear();
+        const bool closed = closedFromInside(w.ghost(), [&] {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return fade->state() == QAbstractAnimation::Stopped; }));
+            EXPECT_DOUBLE_EQ(w.ghost()->windowOpacity(), 120 / 255.0);
+            saveScreenshot(w.ghost(), QStringLiteral("ghost-window"));
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Right})
+                QTest::keyClick(w.ghost(), key);
+            EXPECT_TRUE(w.ghost()->isVisible()) << "keys other than Esc do nothing";
+            // Esc stands for the frame's close icon, so no one without a mouse is shut in.
+            QTest::keyClick(w.ghost(), Qt::Key_Escape);
+        });
+        EXPECT_TRUE(closed);
+        ASSERT_GE(steps.size(), 2);
+        EXPECT_LT(steps.first(), 0.05) << "starts from nearly nothing";
+        EXPECT_DOUBLE_EQ(steps.last(), 120 / 255.0);
+        EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << "only ever more opaque";
+    }
 }
 
 TEST(GhostWindow, AClickAnywhereClosesIt) {

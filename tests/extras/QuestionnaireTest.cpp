@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -84,13 +85,6 @@ TEST(Questionnaire, OpensWithItsTextsFocusInTheNameAndNothingChosen) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Vantrel's Brindlemar"));
         EXPECT_EQ(f->size(), QSize(536, 416));
         EXPECT_EQ(f->focusWidget(), w.edit(1));
-        const QStringList intro =
-            w.child<QPlainTextEdit>(QStringLiteral("Memo1"))->toPlainText().split(u'\n');
-        ASSERT_EQ(intro.size(), 5);
-        EXPECT_EQ(intro[2],
-                  QStringLiteral(
-                      "ho ve vytištěné formě pošlete poštou. (adresu najdete v menu Kontakt)"));
-        EXPECT_TRUE(intro[4].startsWith(QStringLiteral("dotazník.txt. Ten potom")));
         const struct {
             int n;
             int limit;
@@ -98,18 +92,10 @@ TEST(Questionnaire, OpensWithItsTextsFocusInTheNameAndNothingChosen) {
                       {7, 100}, {8, 100}, {9, 100}, {4, 100}};
         for (const auto& l : limits)
             EXPECT_EQ(w.edit(l.n)->maxLength(), l.limit) << l.n;
-        const int entries[] = {3, 7, 5};
         for (int n = 1; n <= 3; ++n) {
             EXPECT_EQ(w.choice(n)->currentIndex(), -1) << n;
             EXPECT_FALSE(w.choice(n)->isEditable()) << n;
-            EXPECT_EQ(w.choice(n)->count(), entries[n - 1]) << n;
         }
-        EXPECT_EQ(w.choice(2)->itemText(4), QStringLiteral("na jiném CD...  název ?"));
-        EXPECT_EQ(w.child<ShadowLabel>(QStringLiteral("LMDSimpleLabel8"))->text(),
-                  QStringLiteral("Jakou verzi jste viděli jako první ?"))
-            << "the window's label, not the file's question";
-        EXPECT_EQ(w.button(1)->text(), QStringLiteral("Storno"));
-        EXPECT_EQ(w.button(2)->text(), QStringLiteral("Uložit"));
         EXPECT_EQ(w.button(1)->pos(), QPoint(112, 384));
         EXPECT_EQ(w.button(2)->pos(), QPoint(344, 384));
         // Tab goes through the answers in the order of the file.
@@ -120,6 +106,90 @@ TEST(Questionnaire, OpensWithItsTextsFocusInTheNameAndNothingChosen) {
         }
         EXPECT_EQ(order, QStringList({"Edit1", "Edit2", "ComboBox1", "Edit3", "ComboBox2", "Edit5",
                                       "ComboBox3", "Edit6", "Edit7", "Edit8", "Edit9", "Edit4"}));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+    });
+}
+
+TEST(Questionnaire, EveryTextOfTheWindow) {
+    // Entry: the line of the introduction or the entry of a list; -1 for a control of one text.
+    const struct {
+        const char* control;
+        int entry;
+        const char* text;
+    } texts[] = {
+        {"Memo1", 0,
+         "Pokud si najdete ve svém volnu trochu času, prosím o vyplnění tohoto jednoduchého "
+         "dotazníku"},
+        {"Memo1", 1,
+         "a tím nepřímo pomůžete zlepšovat tento program. Dotazník zašlete na naší e-mailovu "
+         "adresu nebo"},
+        {"Memo1", 2, "ho ve vytištěné formě pošlete poštou. (adresu najdete v menu Kontakt)"},
+        {"Memo1", 3,
+         "Po vyplnění stiskněte tlačítko Uložit a v zobrazeném okně si vyberte místo kam chcete "
+         "uložit soubor"},
+        {"Memo1", 4,
+         "dotazník.txt. Ten potom buďto připojte jako přílohu k e-mailu nebo vytiskněte a pošlete "
+         "poštou."},
+        {"LMDSimpleLabel1", -1, "Vaše jméno nebo přezdívka:"},
+        {"LMDSimpleLabel2", -1, "Váš věk:"},
+        {"LMDSimpleLabel3", -1, "Vaše pohlaví:"},
+        {"LMDSimpleLabel4", -1, "Odkud jste ?"},
+        {"LMDSimpleLabel5", -1, "Kde jste tento program našli ?"},
+        {"LMDSimpleLabel6", -1, "<-- podrobněji:"},
+        {"LMDSimpleLabel7", -1, "Kde jste se o tomto programu poprvé dozvěděli ?"},
+        // The window's wording, not the saved file's.
+        {"LMDSimpleLabel8", -1, "Jakou verzi jste viděli jako první ?"},
+        {"LMDSimpleLabel9", -1, "Co se vám na tomto programu líbí ?"},
+        {"LMDSimpleLabel10", -1, "Co se vám na tomto programu NElíbí ?"},
+        {"LMDSimpleLabel11", -1, "Vaše nejoblíbenější hry (max. 3):"},
+        {"LMDSimpleLabel12", -1, "Jaký počítač právě teď používáte ?"},
+        {"ComboBox1", 0, "muž"},
+        {"ComboBox1", 1, "žena"},
+        {"ComboBox1", 2, "těžko říct"},
+        {"ComboBox2", 0, "na oficiálních WWW"},
+        {"ComboBox2", 1, "na jiných WWW... kde ?"},
+        {"ComboBox2", 2, "na CD k časopisu Score - číslo .."},
+        {"ComboBox2", 3, "na CD k časopisu Level - číslo .."},
+        {"ComboBox2", 4, "na jiném CD...  název ?"},
+        {"ComboBox2", 5, "od kamaráda na disku/disketě"},
+        {"ComboBox2", 6, "jinde...  kde ?  ..."},
+        {"ComboBox3", 0, "od kamaráda"},
+        {"ComboBox3", 1, "našel jsem ho na CD u časopisu"},
+        {"ComboBox3", 2, "při náhodném brouzdání po Inetu"},
+        {"ComboBox3", 3, "kliknul jsem na reklamní banner/ikonku"},
+        {"ComboBox3", 4, "jinak..."},
+        {"LMDSpeedButton1", -1, "Storno"},
+        {"LMDSpeedButton2", -1, "Uložit"},
+    };
+    QuestionnaireWorld w;
+    w.open([&](TForm20* f) {
+        std::map<QString, int> count; // texts each control has, so that none is left out
+        for (const auto& t : texts) {
+            const QString name = QString::fromLatin1(t.control);
+            SCOPED_TRACE(name.toStdString() + " " + std::to_string(t.entry));
+            QWidget* c = w.child<QWidget>(name);
+            ASSERT_NE(c, nullptr);
+            QString shown = QStringLiteral("(no text)");
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(c))
+                shown = memo->toPlainText().split(u'\n').value(t.entry, shown);
+            else if (auto* box = qobject_cast<QComboBox*>(c))
+                shown = t.entry < box->count() ? box->itemText(t.entry) : shown;
+            else if (auto* label = qobject_cast<ShadowLabel*>(c))
+                shown = label->text();
+            else if (auto* button = qobject_cast<FlatTextButton*>(c))
+                shown = button->text();
+            EXPECT_EQ(shown.toStdString(), std::string(t.text));
+            ++count[name];
+        }
+        EXPECT_EQ(
+            w.child<QPlainTextEdit>(QStringLiteral("Memo1"))->toPlainText().split(u'\n').size(),
+            count[QStringLiteral("Memo1")]);
+        for (QComboBox* box : f->findChildren<QComboBox*>())
+            EXPECT_EQ(box->count(), count[box->objectName()]) << box->objectName().toStdString();
+        for (QWidget* c : f->findChildren<ShadowLabel*>())
+            EXPECT_EQ(count[c->objectName()], 1) << c->objectName().toStdString();
+        for (QWidget* c : f->findChildren<FlatTextButton*>())
+            EXPECT_EQ(count[c->objectName()], 1) << c->objectName().toStdString();
         QTest::mouseClick(w.button(1), Qt::LeftButton);
     });
 }
