@@ -5,10 +5,12 @@
 #
 #     atspi_listen.py PROGRAM DEMO_FOLDER
 #
-# Run inside an X server and a D-Bus session (xvfb-run ... dbus-run-session -- ...).
+# Run inside a D-Bus session (dbus-run-session -- ...); it starts its own X server (Xvfb).
 import os
+import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -99,8 +101,47 @@ def keys(window_name, *keystrokes):
                     "windowfocus", "--sync", "key", *keystrokes], check=False)
 
 
+def start_x_server():
+    # Xvfb writes its display number to the pipe once it takes connections: no race, and a
+    # free number whatever else runs.
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              start_new_session=True)
+    os.close(write_end)
+    number = b""
+    end = time.time() + 30
+    while not number.endswith(b"\n") and time.time() < end:
+        ready, _, _ = select.select([read_end], [], [], 1)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        raise SystemExit("FAIL: Xvfb did not start")
+    display = number.strip().decode()
+    # And its socket takes a connection, as the program's will.
+    end = time.time() + 10
+    while time.time() < end:
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect("/tmp/.X11-unix/X" + display)
+            break
+        except OSError:
+            time.sleep(0.1)
+        finally:
+            probe.close()
+    os.environ["DISPLAY"] = ":" + display
+    return server
+
+
 def main():
     program, demo = sys.argv[1], sys.argv[2]
+    x_server = start_x_server()
     # In a session of its own, so the bus daemon it starts goes with it.
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            start_new_session=True)
@@ -120,23 +161,40 @@ def main():
         menu = wait_for_window(app, "frame", TITLE)
         if menu is not None:
             listen(menu)
-        # Enter in the category list opens the first category: the item list replaces the menu.
+        # Enter in the category list opens the first category: the item list replaces the menu
+        # (without a window manager the key may reach the list too, which then opens an item).
         keys(TITLE, "Return")
         time.sleep(1.5)
-        item_list = wait_for_window(app, "frame", TITLE)
-        if item_list is not None:
-            listen(item_list)
-            if any(n.name == "Kategorie" for n in descendants(item_list)):
+        shown = wait_for_window(app, "frame", TITLE)
+        if shown is not None:
+            listen(shown)
+            if any(n.name == "Kategorie" for n in descendants(shown)):
                 fail("the main menu is still what is heard")
-        keys(TITLE, "ctrl+f")
-        find = wait_for_window(app, "dialog", "Hledání")
-        if find is not None:
-            listen(find)
+        # Ctrl+F opens a modal find window over the list ("Hledání") or the viewer ("Najít").
+        # Without a window manager a key sent while a window is still settling can be lost:
+        # it is sent again.
+        dialogs = []
+        for _ in range(4):
+            keys(TITLE, "ctrl+f")
+            end = time.time() + 5
+            while not dialogs and time.time() < end:
+                dialogs = [w for w in windows(app) if w.getRoleName() == "dialog"]
+                time.sleep(0.2)
+            if dialogs:
+                break
+        if not dialogs or dialogs[0].name not in ("Hledání", "Najít"):
+            fail("no find dialog named by its caption; showing: " +
+                 str([(w.getRoleName(), w.name) for w in windows(app)]))
+        else:
+            listen(dialogs[0])
     finally:
         brindlemar.kill()
         brindlemar.wait()
         os.killpg(bus.pid, signal.SIGKILL)
         bus.wait()
+        # Asked, not killed: it removes its socket and lock, which a later server would meet.
+        x_server.terminate()
+        x_server.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 
