@@ -1,38 +1,81 @@
 #include "textsearch/TextHits.h"
 
 #include "textsearch/FoldedScan.h"
+#include "textsearch/SearchQuery.h"
 #include "textsearch/TextFold.h"
 #include "textsearch/TextQuery.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-void collect(std::string_view folded, const TextQuery& query, std::vector<TextHit>& out) {
+using Collect = std::function<void(std::string_view folded, std::vector<TextHit>& out)>;
+
+void byPosition(std::vector<TextHit>& out, std::size_t from) {
+    std::sort(out.begin() + qsizetype(from), out.end(), [](const TextHit& a, const TextHit& b) {
+        return a.start != b.start ? a.start < b.start : a.length > b.length;
+    });
+}
+
+void collectPieces(std::string_view folded, const TextQuery& query, std::vector<TextHit>& out) {
     const std::size_t from = out.size();
     for (const std::string& word : query.words()) {
         FoldedScan::forEachMatch(folded.data(), folded.size(), word, [&](std::size_t at) {
             out.push_back({qsizetype(at), qsizetype(word.size())});
         });
     }
-    std::sort(out.begin() + qsizetype(from), out.end(), [](const TextHit& a, const TextHit& b) {
-        return a.start != b.start ? a.start < b.start : a.length > b.length;
-    });
+    byPosition(out, from);
 }
 
-} // namespace
+struct Word {
+    std::size_t start;
+    std::string_view text;
+};
 
-namespace TextHits {
+std::vector<Word> wordsOf(std::string_view folded) {
+    std::vector<Word> words;
+    std::size_t i = 0;
+    while (i < folded.size()) {
+        while (i < folded.size() && !SearchQuery::isWordByte(static_cast<unsigned char>(folded[i])))
+            ++i;
+        const std::size_t begin = i;
+        while (i < folded.size() && SearchQuery::isWordByte(static_cast<unsigned char>(folded[i])))
+            ++i;
+        if (i > begin)
+            words.push_back({begin, folded.substr(begin, i - begin)});
+    }
+    return words;
+}
 
-std::vector<TextHit> in(QStringView text, const TextQuery& query) {
+void collectTerms(std::string_view folded, const SearchQuery& query, std::vector<TextHit>& out) {
+    const std::size_t from = out.size();
+    const std::vector<Word> words = wordsOf(folded);
+    for (const SearchQuery::Term& term : query.terms()) {
+        const std::size_t n = term.tokens.size();
+        for (std::size_t i = 0; i + n <= words.size(); ++i) {
+            bool match = true;
+            for (std::size_t k = 0; k + 1 < n && match; ++k)
+                match = words[i + k].text == term.tokens[k];
+            match = match && words[i + n - 1].text.starts_with(term.tokens[n - 1]);
+            if (match) {
+                const std::size_t end = words[i + n - 1].start + term.tokens[n - 1].size();
+                out.push_back({qsizetype(words[i].start), qsizetype(end - words[i].start)});
+            }
+        }
+    }
+    byPosition(out, from);
+}
+
+std::vector<TextHit> hitsIn(QStringView text, const Collect& collect) {
     std::vector<TextHit> hits;
-    collect(TextFold::foldText(text), query, hits);
+    collect(TextFold::foldText(text), hits);
     return hits;
 }
 
-std::vector<TextHit> inDocument(const QTextDocument& document, const TextQuery& query) {
+std::vector<TextHit> hitsInDocument(const QTextDocument& document, const Collect& collect) {
     std::vector<TextHit> hits;
     std::string folded;
     std::vector<int> position; // document position of each folded character
@@ -49,7 +92,7 @@ std::vector<TextHit> inDocument(const QTextDocument& document, const TextQuery& 
             position.push_back(block.position() + int(i));
         }
         local.clear();
-        collect(folded, query, local);
+        collect(folded, local);
         for (const TextHit& h : local) {
             const int start = position[std::size_t(h.start)];
             const int end = position[std::size_t(h.start + h.length - 1)] + 1;
@@ -57,6 +100,34 @@ std::vector<TextHit> inDocument(const QTextDocument& document, const TextQuery& 
         }
     }
     return hits;
+}
+
+} // namespace
+
+namespace TextHits {
+
+std::vector<TextHit> in(QStringView text, const TextQuery& query) {
+    return hitsIn(text, [&query](std::string_view f, std::vector<TextHit>& out) {
+        collectPieces(f, query, out);
+    });
+}
+
+std::vector<TextHit> in(QStringView text, const SearchQuery& query) {
+    return hitsIn(text, [&query](std::string_view f, std::vector<TextHit>& out) {
+        collectTerms(f, query, out);
+    });
+}
+
+std::vector<TextHit> inDocument(const QTextDocument& document, const TextQuery& query) {
+    return hitsInDocument(document, [&query](std::string_view f, std::vector<TextHit>& out) {
+        collectPieces(f, query, out);
+    });
+}
+
+std::vector<TextHit> inDocument(const QTextDocument& document, const SearchQuery& query) {
+    return hitsInDocument(document, [&query](std::string_view f, std::vector<TextHit>& out) {
+        collectTerms(f, query, out);
+    });
 }
 
 Snippet snippet(QStringView text, const std::vector<TextHit>& hits, qsizetype width) {

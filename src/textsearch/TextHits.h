@@ -9,6 +9,7 @@
 #include <vector>
 
 class QTextDocument;
+class SearchQuery;
 class TextQuery;
 
 struct TextHit {
@@ -21,10 +22,14 @@ namespace TextHits {
 
 // Every match of every word, by position (matches of two words may overlap).
 std::vector<TextHit> in(QStringView text, const TextQuery& query);
+// Every match of every term of a kept-index query: a word where a word begins with it, a
+// phrase where its words stand together (the last one begun).
+std::vector<TextHit> in(QStringView text, const SearchQuery& query);
 
 // The same in a document, as document positions. Paragraphs, table cells and pictures end a
 // match as they do in the item's plain text.
 std::vector<TextHit> inDocument(const QTextDocument& document, const TextQuery& query);
+std::vector<TextHit> inDocument(const QTextDocument& document, const SearchQuery& query);
 
 // A line of about `width` characters around the first hit, white space run together, with
 // "…" where the text goes on; `marks` are the hits inside it, in its own positions.

@@ -1,0 +1,86 @@
+#pragma once
+
+// One library's full-text index, kept on disk by SQLite's FTS5 engine:
+//
+//   meta(key, value)                    the identity of the library file it was built from,
+//                                       and whether the build was completed
+//   items(id, code, name, flag, position)  one row per searchable item (code page 1250)
+//   texts(name, body)                   FTS5, contentless: the folded names and plain texts,
+//                                       rowid = items.id
+//
+// The texts are folded by our own Czech folding before the engine sees them, so the engine
+// only splits words and matches them. A build replaces everything in one transaction, which a
+// crash leaves undone; readers in other connections and processes see the old state or the
+// new one (write-ahead log). One connection per object, used from one thread at a time.
+
+#include "textsearch/LibraryIdentity.h"
+#include "textsearch/SearchQuery.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+class KeptIndex {
+public:
+    struct Item {
+        std::string code; // code page 1250
+        std::string name; // the name shown, code page 1250
+        char flag = ' ';
+        int position = 0; // in the list, top items first
+        QString names;    // every name the item is listed under, searched
+        QString text;     // its plain text as the viewer shows it
+    };
+    struct Found {
+        std::string code;
+        std::string name;
+        char flag = ' ';
+        int position = 0;
+        double rank = 0; // the engine's relevance: lower is better
+        bool inName = false;
+    };
+    enum class Write { Done, Busy, Failed };
+
+    ~KeptIndex();
+    KeptIndex(const KeptIndex&) = delete;
+    KeptIndex& operator=(const KeptIndex&) = delete;
+
+    // The index kept in `file`, made (with its folder) when missing. A file that is not such an
+    // index is removed and made anew; when it cannot be written, the index lives in memory, for
+    // this process only (`memoryName` names it there, so every connection finds the same one).
+    // Null only when not even that works.
+    static std::unique_ptr<KeptIndex> open(const QString& file);
+    bool inMemory() const { return m_inMemory; }
+
+    // Whether the index was completely built from the library file with this identity.
+    bool isCurrentFor(const LibraryIdentity& id);
+
+    // Replacing the whole content: Busy when another connection (another process) is writing.
+    Write begin();
+    bool add(const Item& item);
+    Write commit(const LibraryIdentity& id);
+    void rollback();
+
+    // The items matching the query, best first, at most `limit`; nothing on an error, and
+    // damaged() tells whether the file is damaged.
+    std::optional<std::vector<Found>> search(const SearchQuery& query, int limit);
+    bool damaged() const { return m_damaged; }
+
+    // Removes the index's files (a damaged one, before it is made anew).
+    static void remove(const QString& file);
+
+private:
+    KeptIndex(sqlite3* db, bool inMemory) : m_db(db), m_inMemory(inMemory) {}
+    static std::unique_ptr<KeptIndex> openAt(const QString& file, bool memory);
+    bool exec(const char* sql);
+    bool prepareSchema();
+    void noteError(int code);
+
+    sqlite3* m_db = nullptr;
+    bool m_inMemory = false;
+    bool m_damaged = false;
+    bool m_writing = false;
+};
