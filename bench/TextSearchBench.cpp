@@ -17,7 +17,6 @@
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "textsearch/ListMatches.h"
-#include "textsearch/TextIndexBuild.h"
 #include "textsearch/TextIndexBuilder.h"
 #include "textsearch/TextQuery.h"
 #include "viewer/ItemRenderer.h"
@@ -27,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +35,7 @@
 #include <malloc.h>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -133,13 +134,16 @@ void QueryNowhere(benchmark::State& state) {
 void QuickSearchKeystroke(benchmark::State& state) {
     const bool building = state.range(0) == 1;
     const ItemIndex& list = fixture().library.index;
-    std::unique_ptr<TextIndexBuild> build;
-    const auto keepBuilding = [&] {
-        if (building && (!build || build->finished()))
-            build =
-                std::make_unique<TextIndexBuild>(fixture().library.libraryText, fixture().codes);
-    };
-    keepBuilding();
+    // Builds one after another on a thread of their own, as long as the benchmark runs.
+    std::atomic<bool> stop{false};
+    std::thread builder;
+    if (building) {
+        builder = std::thread([&] {
+            while (!stop.load())
+                TextIndexBuilder::build(fixture().library.libraryText, fixture().codes,
+                                        {&stop, nullptr, nullptr});
+        });
+    }
     double worst = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -148,10 +152,10 @@ void QuickSearchKeystroke(benchmark::State& state) {
         worst = std::max(
             worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                        .count());
-        state.PauseTiming();
-        keepBuilding();
-        state.ResumeTiming();
     }
+    stop.store(true);
+    if (builder.joinable())
+        builder.join();
     state.counters["worst_ms"] = worst;
 }
 

@@ -18,7 +18,9 @@
 #include "itemlist/Unit21.h"
 #include "itemlist/Unit24.h"
 #include "itemlist/mordle1.h"
+#include "library/Cp1250.h"
 #include "library/Unit3.h"
+#include "textsearch/SearchCache.h"
 #include "update/Unit12.h"
 #include "update/Unit22.h"
 #include "update/Unit8.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrinter>
@@ -46,7 +49,8 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
                        std::unique_ptr<DisplayBackend> display)
     : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)),
       m_display(display ? std::move(display) : std::make_unique<QtDisplayBackend>()),
-      m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir) {
+      m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir),
+      m_search(SearchCache::defaultFolder()) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Trace::mark("app: start");
     m_pictures.replaceAllFromFiles(BuiltInPictures::sharedList1Files());
@@ -61,6 +65,7 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     QApplication::setStyle(new DarkScrollBarStyle);
     Accessibility::install();
     createWindows();
+    catalogueChanged();
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -157,9 +162,62 @@ void Brindlemar::start() {
                 }
             }
             m_library.prepareReading();
+            // The libraries are checked against their kept indexes, and those out of date
+            // indexed again, now that the first screen is there.
+            m_search.start();
             Trace::mark("app: next windows ready");
         });
     });
+}
+
+void Brindlemar::catalogueChanged() {
+    std::vector<CatalogueSearch::Library> libraries;
+    m_searchSlots.clear();
+    for (int i = 0; i < m_catalogue.slotCount(); ++i) {
+        const CatalogueEntry& slot = m_catalogue.slot(i);
+        if (!slot.present())
+            continue;
+        libraries.push_back({QFileInfo(filePath(slot.fileName)).absoluteFilePath(),
+                             Cp1250::toQString(slot.libraryName)});
+        m_searchSlots.push_back(i);
+    }
+    m_search.setLibraries(std::move(libraries));
+}
+
+int Brindlemar::searchLibraryOfChoice() const {
+    return m_search.indexOf(QFileInfo(filePath(m_choice.currentLibraryFile)).absoluteFilePath());
+}
+
+void Brindlemar::openFound(int searchLibrary, const std::string& code, const SearchQuery& query) {
+    if (searchLibrary < 0 || searchLibrary >= int(m_searchSlots.size()))
+        return;
+    if (searchLibrary != searchLibraryOfChoice() || !m_form1->isVisible()) {
+        if (m_form1->isVisible())
+            m_form1->leaveItemList();
+        m_form4->categoryList()->setCurrentRow(m_searchSlots[std::size_t(searchLibrary)]);
+        m_form4->ListBox1DblClick();
+        if (!m_form1->isVisible())
+            return; // the choice was refused, and the user told why
+    }
+    // An item's own entry, else the first jump entry to it, as the search shows it.
+    const ItemIndex& list = m_library.index;
+    int own = -1, jump = -1;
+    for (int i = 0; i < list.count() && own < 0; ++i) {
+        if (list.code(i) != code)
+            continue;
+        if (list.flag(i) != '!')
+            own = i;
+        else if (jump < 0)
+            jump = i;
+    }
+    const int row = own >= 0 ? own : jump;
+    if (row < 0)
+        return;
+    m_form1->selectIndex(row);
+    m_form1->ListBox1DblClick();
+    // A text that cannot be shown leaves the viewer hidden with the item it had.
+    if (m_form2->isVisible())
+        m_form2->showTextHits(query);
 }
 
 QString Brindlemar::filePath(const std::string& bareName) const {

@@ -12,7 +12,7 @@
 #include "appearance/SkinSettings.h"
 #include "library/Catalogue.h"
 #include "library/LibraryLoader.h"
-#include "textsearch/LibraryTextSearch.h"
+#include "textsearch/CatalogueSearch.h"
 
 #include <QObject>
 #include <QString>
@@ -68,8 +68,16 @@ public:
     LibraryCatalogue& catalogue() { return m_catalogue; }
     LibraryChoice& choice() { return m_choice; }
     LoadedLibrary& library() { return m_library; }
-    // Full-text search of the open library, with its index built in the background.
-    LibraryTextSearch& textSearch() { return m_textSearch; }
+    // Full-text search over every library of the catalogue, through indexes kept on disk and
+    // built in the background.
+    CatalogueSearch& search() { return m_search; }
+    // The catalogue was scanned (at start-up, after an update): the search follows it.
+    void catalogueChanged();
+    // The search's number of the library chosen last, or -1.
+    int searchLibraryOfChoice() const;
+    // Opens a search result as a user would: the category chosen in the main menu (leaving the
+    // item list of another), the item selected and shown with its first hit selected.
+    void openFound(int searchLibrary, const std::string& code, const SearchQuery& query);
     const QString& windowTitle() const { return m_windowTitle; }
     const QString& programVersion() const { return m_programVersion; }
     void setTitles(const QString& windowTitle, const QString& programVersion);
@@ -147,7 +155,8 @@ private:
     LibraryCatalogue m_catalogue;
     LibraryChoice m_choice;
     LoadedLibrary m_library;
-    LibraryTextSearch m_textSearch;
+    CatalogueSearch m_search;
+    std::vector<int> m_searchSlots; // the catalogue slot of each library of the search
     QString m_windowTitle;
     QString m_programVersion;
     bool m_hintsShown = true;

@@ -11,6 +11,7 @@
 #include "appearance/BuiltInPictures.h"
 #include "appearance/FullScreenDisplay.h"
 #include "extras/Unit20.h"
+#include "itemlist/Unit24.h"
 #include "itemlist/mordle1.h"
 #include "library/RegularFile.h"
 #include "library/Unit3.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
 
 const QString TForm4::MakersAddress = QStringLiteral("http://vantrel.example");
 const QString TForm4::NoMemoryMessage =
@@ -154,6 +156,8 @@ void TForm4::buildControls() {
     SeSkinForm1->setBorderIcons(SkinFrame::Close | SkinFrame::SystemMenu | SkinFrame::Minimise);
     // Of all the windows, only the main menu clings to the screen's edges.
     SeSkinForm1->setSnapDistance(20);
+    auto* textSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this);
+    connect(textSearch, &QShortcut::activated, this, &TForm4::OpenTextSearch);
     SeSkinForm1->setActive(true);
 }
 
@@ -219,6 +223,7 @@ void TForm4::AfterUpd() {
     m_app.catalogue().reset();
     ListBox1->clear();
     m_app.catalogue().scanCatalogue();
+    m_app.catalogueChanged();
     fillCategoryList();
     ListBox1->setCurrentRow(-1);
     ListBox1->clearSelection();
@@ -324,12 +329,19 @@ void TForm4::ListBox1DblClick() {
     Trace::mark("choice: loaded");
     m_app.form1()->show();
     Trace::mark("choice: list shown");
-    // The text index is built once the list is on the screen: its thread would otherwise take
-    // memory and a core from the list's first paint.
-    m_app.textSearch().start(m_app.library(), TextIndexBuild::Start::OnGo);
-    PaintWatch::afterNextPaint(m_app.form1()->itemList()->viewport(),
-                               [&search = m_app.textSearch()] { search.go(); });
+    // Its index, if it is still to be made, before those of libraries nobody has open.
+    m_app.search().prefer(
+        QFileInfo(m_app.filePath(m_app.choice().currentLibraryFile)).absoluteFilePath());
     hide();
+}
+
+void TForm4::OpenTextSearch() {
+    TForm24* search = m_app.form24();
+    search->searchEverything(this);
+    search->exec();
+    const TForm24::Choice chosen = search->chosen();
+    if (chosen.library >= 0)
+        m_app.openFound(chosen.library, chosen.code, chosen.query);
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {

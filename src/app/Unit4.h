@@ -36,6 +36,8 @@ public:
     // Rescans the catalogue after an update has rewritten a library.
     void AfterUpd();
     void ListBox1DblClick();
+    // Ctrl+Shift+F: the full-text search over every library.
+    void OpenTextSearch();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -27,7 +27,10 @@ void TextSearchDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     font.setBold(flag.toUpper() == u'T');
     p->setFont(font);
     const QFontMetrics fm(font);
-    const QString hits = QStringLiteral("%1×").arg(index.data(TextSearchModel::HitsRole).toInt());
+    // At the right: the category, then the number of hits.
+    const QString category = index.data(TextSearchModel::CategoryRole).toString();
+    const QString count = QStringLiteral("%1×").arg(index.data(TextSearchModel::HitsRole).toInt());
+    const QString hits = category.isEmpty() ? count : category + QStringLiteral("  ") + count;
     const int hitsWidth = fm.horizontalAdvance(hits);
     const QRect nameLine(r.left() + 3, r.top() + 2, r.width() - 6, fm.height());
     p->setPen(ItemDelegate::nameColour(flag, m_scheme,
@@ -37,7 +40,12 @@ void TextSearchDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                 fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                               nameLine.width() - hitsWidth - 8));
     p->setPen(m_scheme.colour(ColourScheme::F1statisudaje));
-    p->drawText(nameLine, Qt::AlignRight | Qt::AlignVCenter, hits);
+    p->drawText(nameLine, Qt::AlignRight | Qt::AlignVCenter, count);
+    if (!category.isEmpty()) {
+        p->setPen(m_scheme.colour(ColourScheme::F1statistext));
+        p->drawText(nameLine.adjusted(0, 0, -fm.horizontalAdvance(QStringLiteral("  ") + count), 0),
+                    Qt::AlignRight | Qt::AlignVCenter, category);
+    }
 
     paintSnippet(p, QRect(r.left() + 12, nameLine.bottom() + 1, r.width() - 15, fm.height()),
                  index);
@@ -49,7 +57,7 @@ void TextSearchDelegate::paintSnippet(QPainter* p, const QRect& line,
     const auto* model = qobject_cast<const TextSearchModel*>(index.model());
     if (!model)
         return;
-    const TextHits::Snippet& snippet = model->snippet(index.row());
+    const TextHits::Snippet& snippet = model->seen(index.row()).snippet;
     QFont font = p->font();
     font.setBold(false);
     p->setFont(font);

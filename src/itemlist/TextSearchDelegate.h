@@ -5,8 +5,8 @@
 class ColourScheme;
 
 // One result of the full-text search on two lines: the item's name in its flag's colour (as the
-// item list draws it) with the number of hits at the right, and below it the snippet with the
-// words found marked.
+// item list draws it) with its category and the number of hits at the right, and below it the
+// snippet with the words found marked.
 class TextSearchDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -1,59 +1,69 @@
 #include "itemlist/TextSearchModel.h"
 
 #include "library/Cp1250.h"
-#include "library/ItemIndex.h"
-#include "library/LibraryText.h"
 #include "textsearch/ItemPlainText.h"
+#include "textsearch/LibraryBody.h"
 
-TextSearchModel::TextSearchModel(const ItemIndex& list, const LibraryText& body, QObject* parent)
-    : QAbstractListModel(parent), m_list(list), m_body(body),
-      m_plain(std::make_unique<ItemPlainText>()) {}
+TextSearchModel::TextSearchModel(CatalogueSearch& search, QObject* parent)
+    : QAbstractListModel(parent), m_search(search), m_plain(std::make_unique<ItemPlainText>()) {}
 
 TextSearchModel::~TextSearchModel() = default;
 
-void TextSearchModel::setResults(const TextQuery& query, std::vector<ListMatch> results) {
+void TextSearchModel::setResults(const SearchQuery& query,
+                                 std::vector<CatalogueSearch::Result> results) {
     beginResetModel();
     m_query = query;
     m_results = std::move(results);
-    m_snippets.clear();
+    m_seen.clear();
     endResetModel();
+}
+
+void TextSearchModel::release() {
+    clear();
+    m_bodies.clear();
+    m_block = ReadBlock();
 }
 
 int TextSearchModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_results.size());
 }
 
-const TextHits::Snippet& TextSearchModel::snippet(int row) const {
-    auto it = m_snippets.find(row);
-    if (it != m_snippets.end())
+const LibraryText& TextSearchModel::bodyOf(int library) const {
+    auto it = m_bodies.find(library);
+    if (it == m_bodies.end())
+        it = m_bodies.emplace(library, LibraryBody::open(m_search.library(library).path, m_block))
+                 .first;
+    return it->second;
+}
+
+const TextSearchModel::Seen& TextSearchModel::seen(int row) const {
+    auto it = m_seen.find(row);
+    if (it != m_seen.end())
         return it->second;
-    // The index keeps folded text only: the words as written are read again from the library,
-    // for the rows someone looks at.
-    const int listRow = m_results[std::size_t(row)].row;
-    const std::string code(m_list.code(listRow));
-    const std::optional<std::string> record = m_body.record(code);
-    const QString text = record ? m_plain->of(*record, code) : QString();
-    return m_snippets.emplace(row, TextHits::snippet(text, TextHits::in(text, m_query)))
-        .first->second;
+    // The index keeps no text: the words as written are read again from the library, for the
+    // rows someone looks at.
+    const CatalogueSearch::Result& r = m_results[std::size_t(row)];
+    const std::optional<std::string> record = bodyOf(r.library).record(r.found.code);
+    const QString text = record ? m_plain->of(*record, r.found.code) : QString();
+    const std::vector<TextHit> hits = TextHits::in(text, m_query);
+    return m_seen.emplace(row, Seen{int(hits.size()), TextHits::snippet(text, hits)}).first->second;
 }
 
 QVariant TextSearchModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const ListMatch& m = m_results[std::size_t(index.row())];
-    if (m.row >= m_list.count())
-        return {};
+    const CatalogueSearch::Result& r = m_results[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return Cp1250::toQString(m_list.name(m.row));
+        return Cp1250::toQString(r.found.name);
     case FlagRole:
-        return QChar(Cp1250::toUnicode(static_cast<unsigned char>(m_list.flag(m.row))));
+        return QChar(Cp1250::toUnicode(static_cast<unsigned char>(r.found.flag)));
     case HitsRole:
-        return m.match.hits;
+        return seen(index.row()).hits;
     case SnippetRole:
-        return snippet(index.row()).text;
-    case ListRowRole:
-        return m.row;
+        return seen(index.row()).snippet.text;
+    case CategoryRole:
+        return r.library < m_search.libraryCount() ? m_search.library(r.library).name : QString();
     default:
         return {};
     }

@@ -1,42 +1,54 @@
 #pragma once
 
-// The results of a full-text search as list rows: the item's name and flag from the item list,
-// its number of hits, and a snippet around its first hit, made only for rows that are drawn.
+// The results of a full-text search as list rows: the item's name, flag and category, its
+// number of hits and a snippet around its first hit. Hits and snippets are made only for rows
+// that are drawn, from the item's text read again from its library.
 
-#include "textsearch/ListMatches.h"
+#include "library/LibraryFile.h"
+#include "library/LibraryText.h"
+#include "textsearch/CatalogueSearch.h"
 #include "textsearch/TextHits.h"
-#include "textsearch/TextQuery.h"
 
 #include <QAbstractListModel>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
-class ItemIndex;
 class ItemPlainText;
-class LibraryText;
 
 class TextSearchModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { FlagRole = Qt::UserRole + 1, HitsRole, SnippetRole, ListRowRole };
+    enum Role { FlagRole = Qt::UserRole + 1, HitsRole, SnippetRole, CategoryRole };
 
-    TextSearchModel(const ItemIndex& list, const LibraryText& body, QObject* parent = nullptr);
+    explicit TextSearchModel(CatalogueSearch& search, QObject* parent = nullptr);
     ~TextSearchModel() override;
 
-    void setResults(const TextQuery& query, std::vector<ListMatch> results);
+    void setResults(const SearchQuery& query, std::vector<CatalogueSearch::Result> results);
     void clear() { setResults({}, {}); }
-    const TextQuery& query() const { return m_query; }
+    // Lets go of the library files held open for the snippets.
+    void release();
+    const SearchQuery& query() const { return m_query; }
+    const CatalogueSearch::Result& result(int row) const { return m_results[std::size_t(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // The snippet of a result row (made and kept on first use).
-    const TextHits::Snippet& snippet(int row) const;
+
+    struct Seen {
+        int hits = 0;
+        TextHits::Snippet snippet;
+    };
+    // A result row's hits and snippet (made and kept on first use).
+    const Seen& seen(int row) const;
 
 private:
-    const ItemIndex& m_list;
-    const LibraryText& m_body;
-    TextQuery m_query;
-    std::vector<ListMatch> m_results;
+    const LibraryText& bodyOf(int library) const;
+
+    CatalogueSearch& m_search;
+    SearchQuery m_query;
+    std::vector<CatalogueSearch::Result> m_results;
     std::unique_ptr<ItemPlainText> m_plain;
-    mutable std::unordered_map<int, TextHits::Snippet> m_snippets;
+    mutable ReadBlock m_block;
+    mutable std::map<int, LibraryText> m_bodies;
+    mutable std::unordered_map<int, Seen> m_seen;
 };

@@ -1,17 +1,18 @@
 #include "itemlist/Unit24.h"
 
 #include "app/Brindlemar.h"
+#include "app/Unit4.h"
 #include "app/WindowSetup.h"
 #include "itemlist/TextSearchDelegate.h"
 #include "itemlist/TextSearchModel.h"
 #include "itemlist/mordle1.h"
-#include "textsearch/LibraryTextSearch.h"
-#include "textsearch/TextIndex.h"
+#include "textsearch/CatalogueSearch.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/ShadowLabel.h"
 #include "widgets/SkinFrame.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kWaitingTick = 100; // ms between looks at a build in progress
+constexpr int kWaitingTick = 250; // ms between looks at builds in progress
 constexpr int kPage = 7;          // result rows a page key moves
 
 } // namespace
@@ -28,13 +29,13 @@ TForm24::TForm24(Brindlemar& app)
     : FormDialog(QStringLiteral("TForm24"), QStringLiteral("Hledat v textech knihovny"), {480, 362},
                  Qt::black),
       m_app(app) {
-    setPlacement(Placement::OverOwner, app.form1());
+    setPlacement(Placement::OverOwner, app.form4());
     addBackPanel(app.pictures());
     auto* SeSkinForm1 = new SkinFrame(this);
     SeSkinForm1->setBorderIcons(SkinFrame::Close);
     buildControls();
     m_waiting.setInterval(kWaitingTick);
-    connect(&m_waiting, &QTimer::timeout, this, &TForm24::runQuery);
+    connect(&m_waiting, &QTimer::timeout, this, &TForm24::lookAgain);
     connect(&app, &Brindlemar::schemeChanged, this, &TForm24::applyScheme);
 }
 
@@ -52,14 +53,15 @@ void TForm24::buildControls() {
     Edit1 = new QLineEdit(p);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(10, 27, 460, 21);
-    Edit1->setMaxLength(int(TextQuery::MaxChars));
+    Edit1->setMaxLength(int(SearchQuery::MaxChars));
     WindowSetup::setPixelFont(Edit1, "Arial", 13);
-    Edit1->setToolTip(QStringLiteral("Najde položky, jejichž text obsahuje všechna slova; "
-                                     "na velikosti písmen a diakritice nezáleží"));
+    Edit1->setToolTip(QStringLiteral("Najde položky, jejichž název nebo text obsahuje všechna "
+                                     "slova (i jen jejich začátky); slova v uvozovkách musí stát "
+                                     "za sebou; na velikosti písmen a diakritice nezáleží"));
     Edit1->setAccessibleName(QStringLiteral("Hledaná slova"));
     Edit1->setAccessibleDescription(Edit1->toolTip());
     Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm24::Edit1Change);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm24::runQuery);
 
     Label1 = new QLabel(p);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -67,7 +69,7 @@ void TForm24::buildControls() {
     Label1->setTextFormat(Qt::PlainText);
     WindowSetup::setPixelFont(Label1, "Arial", 12, true);
 
-    m_model = new TextSearchModel(m_app.library().index, m_app.library().libraryText, this);
+    m_model = new TextSearchModel(m_app.search(), this);
     ListBox1 = new QListView(p);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(10, 72, 460, 248);
@@ -92,6 +94,15 @@ void TForm24::buildControls() {
     LMDSpeedButton2 =
         WindowSetup::schemeTextButton(s, QStringLiteral("Konec"), "LMDSpeedButton2",
                                       QStringLiteral("Ukončit hledání"), {380, 328, 90, 25}, p);
+    CheckBox1 = new QCheckBox(QStringLiteral("Ve všech knihovnách"), p);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(116, 330, 250, 21);
+    WindowSetup::setPixelFont(CheckBox1, "Arial", 12);
+    CheckBox1->setToolTip(QStringLiteral("Hledat i v ostatních knihovnách, nejen v otevřené"));
+    CheckBox1->setAccessibleDescription(CheckBox1->toolTip());
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm24::runQuery);
+    CheckBox1->hide(); // shown when the search is over one library
+    WindowSetup::setTabChain({Edit1, LMDSpeedButton1, CheckBox1, LMDSpeedButton2});
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &TForm24::openCurrent);
     connect(LMDSpeedButton2, &FlatTextButton::clicked, this, &QDialog::reject);
     applyScheme();
@@ -109,8 +120,26 @@ void TForm24::applyScheme() {
     lp.setColor(QPalette::HighlightedText, Qt::white);
     ListBox1->setPalette(lp);
     ListBox1->viewport()->update();
+    QPalette bp = CheckBox1->palette();
+    bp.setColor(QPalette::WindowText, s.colour(ColourScheme::F1statistext));
+    CheckBox1->setPalette(bp);
     WindowSetup::recolourTextButton(LMDSpeedButton1, s);
     WindowSetup::recolourTextButton(LMDSpeedButton2, s);
+}
+
+void TForm24::searchEverything(QWidget* over) {
+    m_library = -1;
+    setWindowTitle(QStringLiteral("Hledat ve všech knihovnách"));
+    setPlacement(Placement::OverOwner, over);
+    CheckBox1->hide();
+}
+
+void TForm24::searchLibrary(int library, QWidget* over) {
+    m_library = library;
+    setWindowTitle(QStringLiteral("Hledat v textech knihovny"));
+    setPlacement(Placement::OverOwner, over);
+    CheckBox1->setChecked(false);
+    CheckBox1->setVisible(library >= 0);
 }
 
 QString TForm24::status() const {
@@ -122,9 +151,7 @@ void TForm24::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     backPanel()->setPictureIndex(Brindlemar::backgroundPicture(m_app.settings().backgroundIndex));
-    m_chosenRow = -1;
-    // The list may have changed since the last time (another library, the filter).
-    m_index.reset();
+    m_chosen = {};
     m_model->clear();
     Edit1->setFocus();
     Edit1->selectAll();
@@ -133,62 +160,93 @@ void TForm24::showEvent(QShowEvent* event) {
 
 void TForm24::done(int result) {
     m_waiting.stop();
+    // The library files opened for the snippets are not held while the window is closed.
+    m_model->release();
     FormDialog::done(result);
 }
 
-// The index once its build has finished, with the rows that show its texts; false until then.
-bool TForm24::takeIndex() {
-    if (m_index)
-        return true;
-    m_index = m_app.textSearch().index();
-    if (!m_index)
-        return false;
-    m_rows = ListMatches(m_app.library().index, *m_index);
-    return true;
+// The libraries this query covers, by their numbers in the search.
+std::vector<int> TForm24::searched() const {
+    const CatalogueSearch& search = m_app.search();
+    if (m_library >= 0 && m_library < search.libraryCount() && !CheckBox1->isChecked())
+        return {m_library};
+    std::vector<int> all;
+    for (int i = 0; i < search.libraryCount(); ++i)
+        all.push_back(i);
+    return all;
 }
 
-void TForm24::Edit1Change() {
-    runQuery();
+// "Připravuji… N %" while some of them have no index ready, else nothing.
+QString TForm24::readinessText(const std::vector<int>& libraries) const {
+    const CatalogueSearch& search = m_app.search();
+    int waiting = 0, permille = 0;
+    for (int i : libraries) {
+        const auto r = search.readiness(i);
+        if (r == CatalogueSearch::Readiness::Checking ||
+            r == CatalogueSearch::Readiness::Building) {
+            ++waiting;
+            permille += r == CatalogueSearch::Readiness::Building ? search.permille(i) : 0;
+        }
+    }
+    if (waiting == 0)
+        return {};
+    const int done = int(libraries.size()) - waiting;
+    const int percent = (done * 1000 + permille) / int(libraries.size()) / 10;
+    return QStringLiteral("Připravuji… %1 %").arg(percent);
 }
 
 void TForm24::runQuery() {
-    const TextQuery query(Edit1->text());
-    if (!takeIndex()) {
-        if (m_app.textSearch().building()) {
-            showWaiting();
-            return;
-        }
-        m_waiting.stop();
-        m_model->clear();
-        Label1->setText(query.isEmpty() ? QString()
-                                        : QStringLiteral("Hledání v textech není k dispozici"));
-        return;
+    const SearchQuery query(Edit1->text());
+    const std::vector<int> libraries = searched();
+    const QString preparing = readinessText(libraries);
+    m_ready.clear();
+    for (int i : libraries) {
+        if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
+            m_ready.push_back(i);
     }
-    m_waiting.stop();
+    if (preparing.isEmpty())
+        m_waiting.stop();
+    else if (!m_waiting.isActive())
+        m_waiting.start();
     if (query.isEmpty()) {
         m_model->clear();
-        Label1->clear();
+        Label1->setText(preparing);
         return;
     }
-    if (query == m_model->query() && m_model->rowCount() > 0)
-        return;
-    m_model->setResults(query, m_rows.inListOrder(m_index->search(query)));
+    const int only = libraries.size() == 1 ? libraries.front() : -1;
+    m_model->setResults(query, m_app.search().search(query, only));
     const int found = m_model->rowCount();
-    Label1->setText(found == 0 ? QStringLiteral("Nic nenalezeno")
-                               : QStringLiteral("Nalezeno položek: %1").arg(found));
+    QString text = found == 0 ? QStringLiteral("Nic nenalezeno")
+                              : QStringLiteral("Nalezeno položek: %1").arg(found);
+    // Results of libraries still being prepared are missing: the user is told how far it is.
+    if (!preparing.isEmpty())
+        text += QStringLiteral(" – ") + preparing;
+    Label1->setText(text);
     if (found > 0)
         ListBox1->setCurrentIndex(m_model->index(0));
 }
 
-void TForm24::showWaiting() {
-    m_model->clear();
-    if (TextQuery(Edit1->text()).isEmpty()) {
-        Label1->clear();
-    } else {
-        Label1->setText(QStringLiteral("Připravuji… %1 %").arg(m_app.textSearch().permille() / 10));
+// While indexes are built: the query again when another library has become ready, else only
+// how far the preparation has come.
+void TForm24::lookAgain() {
+    const std::vector<int> libraries = searched();
+    std::vector<int> ready;
+    for (int i : libraries) {
+        if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
+            ready.push_back(i);
     }
-    if (!m_waiting.isActive())
-        m_waiting.start();
+    if (ready != m_ready) {
+        runQuery();
+        return;
+    }
+    const QString preparing = readinessText(libraries);
+    if (preparing.isEmpty()) {
+        runQuery();
+        return;
+    }
+    QString text = Label1->text();
+    const qsizetype at = text.indexOf(QStringLiteral("Připravuji"));
+    Label1->setText(at < 0 ? preparing : text.left(at) + preparing);
 }
 
 bool TForm24::eventFilter(QObject* watched, QEvent* event) {
@@ -240,7 +298,7 @@ void TForm24::openCurrent() {
 void TForm24::openResult(int row) {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    m_chosenRow = m_model->index(row).data(TextSearchModel::ListRowRole).toInt();
-    m_chosenQuery = m_model->query();
+    const CatalogueSearch::Result& r = m_model->result(row);
+    m_chosen = {r.library, r.found.code, m_model->query()};
     accept();
 }

@@ -1,22 +1,22 @@
 #pragma once
 
-// The full-text search window: words typed, the items whose texts hold them listed as they are
-// found, one of them opened in the viewer at its first hit.
+// The full-text search window: words typed, the items whose names or texts hold them listed
+// best first, one of them opened in the viewer at its first hit. Opened from the main menu it
+// searches every library; from the item list, the open one, or all of them when asked.
 
 #include "app/FormDialog.h"
-#include "textsearch/ListMatches.h"
-#include "textsearch/TextQuery.h"
+#include "textsearch/SearchQuery.h"
 
 #include <QTimer>
-#include <memory>
+#include <string>
 
 class Brindlemar;
 class FlatTextButton;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class ShadowLabel;
-class TextIndex;
 class TextSearchModel;
 
 class TForm24 : public FormDialog {
@@ -25,15 +25,25 @@ public:
     explicit TForm24(Brindlemar& app);
     ~TForm24() override;
 
+    // Before showing it: over every library (the main menu), or over the library with this
+    // number of the search (the item list), which the user may widen.
+    void searchEverything(QWidget* over);
+    void searchLibrary(int library, QWidget* over);
+
     QLineEdit* queryEdit() const { return Edit1; }
     QListView* resultList() const { return ListBox1; }
+    QCheckBox* everywhereBox() const { return CheckBox1; }
     TextSearchModel* results() const { return m_model; }
     QString status() const;
 
-    // After the window has closed: the list row the user chose to open, or -1, and the query
-    // it was found with.
-    int chosenRow() const { return m_chosenRow; }
-    const TextQuery& chosenQuery() const { return m_chosenQuery; }
+    // After the window has closed: what the user chose to open (library -1 for nothing), and
+    // the query it was found with.
+    struct Choice {
+        int library = -1;
+        std::string code;
+        SearchQuery query;
+    };
+    const Choice& chosen() const { return m_chosen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,26 +53,26 @@ protected:
 private:
     void buildControls();
     void applyScheme();
-    void Edit1Change();
     void runQuery();
-    void showWaiting();
-    bool takeIndex();
+    void lookAgain();
+    std::vector<int> searched() const;
+    QString readinessText(const std::vector<int>& libraries) const;
     bool Edit1KeyDown(QKeyEvent* event);
     void openResult(int row);
     void openCurrent();
 
     Brindlemar& m_app;
-    std::shared_ptr<const TextIndex> m_index;
-    ListMatches m_rows;
+    int m_library = -1; // the open library's, or -1 for every library
     TextSearchModel* m_model = nullptr;
-    QTimer m_waiting; // while the index is being built
-    int m_chosenRow = -1;
-    TextQuery m_chosenQuery;
+    QTimer m_waiting;         // while indexes are being built
+    std::vector<int> m_ready; // which searched libraries were ready at the last query
+    Choice m_chosen;
 
     ShadowLabel* LMDSimpleLabel1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLabel* Label1 = nullptr;
     QListView* ListBox1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
     FlatTextButton* LMDSpeedButton1 = nullptr;
     FlatTextButton* LMDSpeedButton2 = nullptr;
 };

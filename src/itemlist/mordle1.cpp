@@ -387,7 +387,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::leaveItemList() {
-    m_app.textSearch().forget();
     m_app.library().releaseLibraryText();
     m_app.form4()->show();
     m_app.form21()->resetStates();
@@ -564,14 +563,11 @@ void TForm1::OpenFindDialog() {
 
 void TForm1::OpenTextSearch() {
     TForm24* search = m_app.form24();
+    search->searchLibrary(m_app.searchLibraryOfChoice(), this);
     search->exec();
-    if (search->chosenRow() < 0)
-        return;
-    selectIndex(search->chosenRow());
-    ListBox1DblClick();
-    // A text that cannot be shown leaves the viewer hidden with the item it had.
-    if (m_app.form2()->isVisible())
-        m_app.form2()->showTextHits(search->chosenQuery());
+    const TForm24::Choice chosen = search->chosen();
+    if (chosen.library >= 0)
+        m_app.openFound(chosen.library, chosen.code, chosen.query);
 }
 
 void TForm1::LMDMMButton6Click() {

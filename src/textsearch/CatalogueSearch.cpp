@@ -183,6 +183,8 @@ bool CatalogueSearch::checkOne(Slot& slot) {
 }
 
 void CatalogueSearch::buildOne(Slot& slot) {
+    while (m_held.load() && !slot.cancel.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     Trace::mark("search index: build", slot.path.toUtf8().constData());
     if (slot.damaged.exchange(false) && !m_memoryKeepers.count(slot.file))
         KeptIndex::remove(slot.file);

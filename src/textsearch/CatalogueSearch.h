@@ -58,6 +58,8 @@ public:
 
     // Waits until no library is being checked or built (tools and tests).
     void waitUntilSettled();
+    // For tests: while held, builds wait before they read.
+    void setHeld(bool held) { m_held.store(held); }
 
 private:
     struct Slot;
@@ -80,6 +82,7 @@ private:
     bool m_started = false;
     bool m_stop = false;
     bool m_busy = false;
+    std::atomic<bool> m_held{false};
     int m_generation = 0;
     QString m_preferred;
     std::thread m_worker;

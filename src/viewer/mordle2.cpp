@@ -402,7 +402,7 @@ void TForm2::HideInfoBar() {
         setLabelText(l, QString());
 }
 
-void TForm2::showTextHits(const TextQuery& query) {
+void TForm2::showTextHits(const SearchQuery& query) {
     m_textHits = TextHits::inDocument(*RichView1->document(), query);
     if (!m_textHits.empty()) {
         const TextHit& first = m_textHits.front();

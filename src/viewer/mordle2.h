@@ -3,8 +3,8 @@
 // The item viewer: one item as formatted text with its title and information bar.
 
 #include "richtext/TextStyleSheet.h"
+#include "textsearch/SearchQuery.h"
 #include "textsearch/TextHits.h"
-#include "textsearch/TextQuery.h"
 #include "viewer/ItemRenderer.h"
 
 #include <QTimer>
@@ -46,7 +46,7 @@ public:
     void HideInfoBar();
     // After an item was opened from the full-text search: its hits of the query, the first one
     // selected and scrolled into view; F3 goes on to the next.
-    void showTextHits(const TextQuery& query);
+    void showTextHits(const SearchQuery& query);
     void nextTextHit();
     // While set, RenderHelpText fills the help window instead of this one.
     void setHelpTarget(int target) { helpTarget = target; }

@@ -3,13 +3,18 @@
 #include "app/GuardedApplication.h"
 #include "appearance/FontSubstitutions.h"
 
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // The kept search indexes of the tests' libraries go to a cache of their own, gone after.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     QStandardPaths::setTestModeEnabled(true);
     GuardedApplication app(argc, argv);
     FontSubstitutions::install();

@@ -3,11 +3,9 @@
 #include "library/LibraryLoader.h"
 #include "richtext/RtfReader.h"
 #include "textsearch/FoldedScan.h"
-#include "textsearch/LibraryTextSearch.h"
 #include "textsearch/ListMatches.h"
 #include "textsearch/TextFold.h"
 #include "textsearch/TextHits.h"
-#include "textsearch/TextIndexBuild.h"
 #include "textsearch/TextIndexBuilder.h"
 #include "textsearch/TextQuery.h"
 #include "viewer/ItemRenderer.h"
@@ -240,12 +238,6 @@ TEST(TextHits, SnippetAroundTheFirstHitWithItsWordsMarked) {
     EXPECT_EQ(overlapping.marks, (std::vector<TextHit>{{0, 6}})) << "touching marks join";
 }
 
-void waitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
-
 // Help codes have no text to search; a code listed twice (an item and a jump entry to it) is
 // searched once, where it first stands.
 TEST(TextIndexBuilder, SearchedCodesSkipHelpAndRepeats) {
@@ -264,60 +256,6 @@ TEST(TextIndexBuilder, SearchedCodesSkipHelpAndRepeats) {
     };
     EXPECT_EQ(text(TextIndexBuilder::listedCodes(list)), "B002 A001 B002 C003 A001 ");
     EXPECT_EQ(text(TextIndexBuilder::searchedCodes(list)), "B002 A001 C003 ");
-}
-
-TEST(TextIndexBuild, ACancelledBuildEndsWithoutAnIndex) {
-    const Searched s;
-    auto hold = std::make_shared<std::atomic<bool>>(true);
-    TextIndexBuild build(s.library.libraryText, TextIndexBuilder::searchedCodes(s.library.index),
-                         hold);
-    EXPECT_FALSE(build.finished());
-    build.cancel();
-    waitUntil([&] { return build.finished(); });
-    EXPECT_TRUE(build.finished());
-    EXPECT_EQ(build.index(), nullptr);
-
-    TextIndexBuild whole(s.library.libraryText, TextIndexBuilder::searchedCodes(s.library.index));
-    waitUntil([&] { return whole.finished(); });
-    ASSERT_NE(whole.index(), nullptr);
-    EXPECT_EQ(whole.index()->textCount(), s.index->textCount());
-    EXPECT_EQ(whole.permille(), 1000);
-}
-
-// A second library's build replaces the first one's; the first never shows.
-TEST(LibraryTextSearch, StartingAnotherLibraryCancelsTheBuildUnderWay) {
-    Searched first;
-    Library other;
-    other.entry("Jiná hra", "X001").text("X001", searchfixture::plain("betaslovo").c_str());
-    Searched second(other);
-    LibraryTextSearch search;
-    search.setHeld(true);
-    search.start(first.library);
-    EXPECT_TRUE(search.building());
-    EXPECT_EQ(search.index(), nullptr);
-    search.start(second.library);
-    search.setHeld(false);
-    waitUntil([&] { return search.index() != nullptr; });
-    const auto index = search.index();
-    ASSERT_NE(index, nullptr);
-    EXPECT_EQ(index->textCount(), 1);
-    EXPECT_EQ(index->search(TextQuery(u"betaslovo")).size(), 1u);
-    EXPECT_TRUE(index->search(TextQuery(u"zivoty")).empty());
-    search.forget();
-    EXPECT_EQ(search.index(), nullptr);
-    EXPECT_FALSE(search.building());
-}
-
-// The library is released while its build runs (the user leaves the list): the build reads on
-// through its own copy and ends cleanly.
-TEST(LibraryTextSearch, ReleasingTheLibraryDuringABuildIsSafe) {
-    Searched s;
-    LibraryTextSearch search;
-    search.start(s.library);
-    s.library.releaseLibraryText();
-    waitUntil([&] { return !search.building(); });
-    ASSERT_NE(search.index(), nullptr);
-    EXPECT_EQ(search.index()->textCount(), s.index->textCount());
 }
 
 } // namespace

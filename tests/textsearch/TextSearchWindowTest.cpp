@@ -10,6 +10,7 @@
 #include "viewer/mordle2.h"
 #include "widgets/RichView.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,13 +45,22 @@ struct SearchWorld : AppWorld {
         app->form4()->categoryList()->setCurrentRow(category);
         app->form4()->ListBox1DblClick();
     }
-    void waitForIndex() { QTRY_VERIFY_WITH_TIMEOUT(app->textSearch().index() != nullptr, 20000); }
+    // Until every library's kept index is ready.
+    void waitForIndex() {
+        CatalogueSearch& search = app->search();
+        QTRY_VERIFY_WITH_TIMEOUT(search.libraryCount() > 0, 20000);
+        for (int i = 0; i < search.libraryCount(); ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(search.readiness(i) == CatalogueSearch::Readiness::Ready,
+                                     20000);
+        }
+    }
     TForm1* list() { return app->form1(); }
     TForm2* viewer() { return app->form2(); }
     TForm24* search() { return app->form24(); }
 
-    // Ctrl+Shift+F in the item list; `inside` runs while the search window is open.
-    void openSearch(std::function<void(TForm24*)> inside) {
+    // Ctrl+Shift+F in the item list (or the main menu); `inside` runs while the search window
+    // is open.
+    void openSearch(std::function<void(TForm24*)> inside, QWidget* from = nullptr) {
         whenModal([this, inside](QWidget* w) {
             EXPECT_EQ(w, search());
             inside(search());
@@ -60,9 +70,11 @@ struct SearchWorld : AppWorld {
                 search()->reject();
             }
         });
-        list()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(list()));
-        QTest::keyClick(list()->quickSearch(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* window = from ? from : list();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F,
+                        Qt::ControlModifier | Qt::ShiftModifier);
     }
 };
 
@@ -82,6 +94,32 @@ QStringList resultNames(TForm24* s) {
     return out;
 }
 
+QStringList sortedNames(TForm24* s) {
+    QStringList names = resultNames(s);
+    names.sort();
+    return names;
+}
+
+int rowNamed(TForm24* s, const QString& name) {
+    for (int i = 0; i < s->results()->rowCount(); ++i) {
+        if (s->results()->index(i).data().toString() == name)
+            return i;
+    }
+    return -1;
+}
+
+// Moves the selection with the arrow keys, as a user does, to the result of that name.
+void keysTo(TForm24* s, const QString& name) {
+    const int target = rowNamed(s, name);
+    ASSERT_GE(target, 0) << name.toStdString();
+    QTest::keyClick(s->queryEdit(), Qt::Key_End); // the cursor in the text, not the list
+    for (int i = 0; i < s->results()->rowCount(); ++i)
+        QTest::keyClick(s->queryEdit(), Qt::Key_Up);
+    for (int i = 0; i < target; ++i)
+        QTest::keyClick(s->queryEdit(), Qt::Key_Down);
+    ASSERT_EQ(s->resultList()->currentIndex().row(), target);
+}
+
 TEST(TextSearchWindow, ResultsFillAsTheUserTypesAndEscCloses) {
     SearchWorld w;
     w.open();
@@ -92,16 +130,19 @@ TEST(TextSearchWindow, ResultsFillAsTheUserTypesAndEscCloses) {
     w.openSearch([&](TForm24* s) {
         caption = s->windowTitle();
         type(s->queryEdit(), QStringLiteral("ŽIVOT"));
-        names = resultNames(s);
+        names = sortedNames(s);
         status = s->status();
-        snippet = s->results()->index(1).data(TextSearchModel::SnippetRole).toString();
+        snippet = s->results()
+                      ->index(rowNamed(s, QStringLiteral("Doom")))
+                      .data(TextSearchModel::SnippetRole)
+                      .toString();
         saveScreenshot(s, QStringLiteral("text-search"));
         pressKeyOn(s, Qt::Key_Escape);
         closedByEsc = !s->isVisible();
     });
     EXPECT_EQ(caption, QStringLiteral("Hledat v textech knihovny"));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Top tip 1"), QStringLiteral("Doom 1"),
-                                  QStringLiteral("Hexen 1")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Doom 1"), QStringLiteral("Hexen 1"),
+                                  QStringLiteral("Top tip 1")}));
     EXPECT_EQ(status, QStringLiteral("Nalezeno položek: 3"));
     EXPECT_EQ(snippet, QStringLiteral("Zadej kód iddqd pro nesmrtelnost a idkfa pro zbraně. "
                                       "Životy navíc."))
@@ -118,7 +159,7 @@ TEST(TextSearchWindow, SnippetMarksTheWordsFound) {
     TextHits::Snippet snippet;
     w.openSearch([&](TForm24* s) {
         type(s->queryEdit(), QStringLiteral("cerveny klic"));
-        snippet = s->results()->snippet(0);
+        snippet = s->results()->seen(rowNamed(s, QStringLiteral("Quake"))).snippet;
         QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
     });
     QStringList marked;
@@ -146,9 +187,7 @@ TEST(TextSearchWindow, EnterOpensTheItemAtItsFirstHitAndF3GoesOn) {
     w.openSearch([&](TForm24* s) {
         type(s->queryEdit(), QStringLiteral("zivoty"));
         found = s->results()->rowCount();
-        QTest::keyClick(s->queryEdit(), Qt::Key_End); // the cursor in the text, not the list
-        for (int i = 0; i < found; ++i)
-            QTest::keyClick(s->queryEdit(), Qt::Key_Down);
+        keysTo(s, QStringLiteral("Dlouhá"));
         QTest::keyClick(s->queryEdit(), Qt::Key_Return);
     });
     EXPECT_EQ(found, 4);
@@ -206,7 +245,7 @@ TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
     w.openSearch([&](TForm24* s) {
         type(s->queryEdit(), QStringLiteral("nesmrtelnost"));
         ASSERT_EQ(s->results()->rowCount(), 2);
-        QTest::keyClick(s->queryEdit(), Qt::Key_Down);
+        keysTo(s, QStringLiteral("Hexen"));
         QTest::keyClick(s->queryEdit(), Qt::Key_Return);
     });
     EXPECT_FALSE(w.viewer()->isVisible());
@@ -221,9 +260,10 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
     SearchWorld w;
     w.write(0);
     w.start();
-    w.app->textSearch().setHeld(true);
+    w.app->search().setHeld(true);
     w.choose(0);
-    EXPECT_TRUE(w.app->textSearch().building());
+    QTRY_COMPARE_WITH_TIMEOUT(w.app->search().readiness(0), CatalogueSearch::Readiness::Building,
+                              20000);
     QString waiting, done;
     int whileWaiting = -1;
     w.openSearch([&](TForm24* s) {
@@ -231,49 +271,93 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
         waiting = s->status();
         whileWaiting = s->results()->rowCount();
         saveScreenshot(s, QStringLiteral("text-search-waiting"));
-        w.app->textSearch().setHeld(false);
+        w.app->search().setHeld(false);
         QTRY_COMPARE_WITH_TIMEOUT(s->results()->rowCount(), 2, 20000);
         done = s->status();
         QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
     });
-    EXPECT_EQ(waiting, QStringLiteral("Připravuji… 0 %"));
+    EXPECT_EQ(waiting, QStringLiteral("Nic nenalezeno – Připravuji… 0 %"));
     EXPECT_EQ(whileWaiting, 0);
     EXPECT_EQ(done, QStringLiteral("Nalezeno položek: 2"));
 }
 
-// Leaving the list forgets the index and cancels its build; the next library's index is the
-// one searched.
-TEST(TextSearchWindow, LoadingAnotherLibraryCancelsTheBuild) {
+// From the main menu the search covers every library; Enter opens the result's category as the
+// main menu's choice would, with the item selected and shown at its first hit. Esc goes back
+// to the main menu.
+TEST(TextSearchWindow, FromTheMainMenuEveryLibraryAndEnterOpensTheCategoryAndItem) {
     SearchWorld w;
     w.write(0);
     w.lib = Library();
-    w.lib.entry("Jiná hra", "X001").text("X001", searchfixture::plain("betaslovo").c_str());
+    w.lib.src.libraryName = fixture::cp("Návody");
+    w.lib.entry("Jiná hra", "X001").text("X001", searchfixture::plain("hledej betaslovo").c_str());
     w.write(1);
     w.start();
-    w.app->textSearch().setHeld(true);
-    w.choose(0);
-    ASSERT_TRUE(w.app->textSearch().building());
-    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Escape);
-    ASSERT_TRUE(w.app->form4()->isVisible());
-    EXPECT_FALSE(w.app->textSearch().building()) << "leaving cancelled it";
-
-    w.choose(1);
-    w.app->textSearch().setHeld(false);
     w.waitForIndex();
-    QStringList alfa, beta;
-    w.openSearch([&](TForm24* s) {
-        type(s->queryEdit(), QStringLiteral("zivoty"));
-        alfa = resultNames(s);
-        s->queryEdit()->clear();
-        type(s->queryEdit(), QStringLiteral("betaslovo"));
-        beta = resultNames(s);
-        QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
-    });
-    EXPECT_TRUE(alfa.isEmpty());
-    EXPECT_EQ(beta, QStringList{QStringLiteral("Jiná hra 1")});
+    TForm4* menu = w.app->form4();
+    QStringList found;
+    QString caption, category;
+    bool boxShown = true;
+    w.openSearch(
+        [&](TForm24* s) {
+            caption = s->windowTitle();
+            boxShown = s->everywhereBox()->isVisible();
+            type(s->queryEdit(), QStringLiteral("betaslovo zivot"));
+            EXPECT_EQ(s->results()->rowCount(), 0) << "every word must occur";
+            s->queryEdit()->clear();
+            type(s->queryEdit(), QStringLiteral("betaslovo"));
+            found = resultNames(s);
+            category = s->results()->index(0).data(TextSearchModel::CategoryRole).toString();
+            pressKeyOn(s, Qt::Key_Escape);
+        },
+        menu);
+    EXPECT_EQ(caption, QStringLiteral("Hledat ve všech knihovnách"));
+    EXPECT_FALSE(boxShown);
+    EXPECT_EQ(found, QStringList{QStringLiteral("Jiná hra 1")});
+    EXPECT_EQ(category, QStringLiteral("Návody"));
+    EXPECT_TRUE(menu->isVisible()) << "Esc goes back to the main menu";
 
-    QTest::keyClick(w.list()->quickSearch(), Qt::Key_Escape);
-    EXPECT_EQ(w.app->textSearch().index(), nullptr) << "leaving the library forgets the index";
+    w.openSearch(
+        [&](TForm24* s) {
+            type(s->queryEdit(), QStringLiteral("betaslovo"));
+            QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+        },
+        menu);
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(w.app->choice().currentLibraryFile, "navody.vex");
+    EXPECT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Jiná hra"));
+    EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("betaslovo"));
+}
+
+// From the item list the search covers the open library; the box widens it to every library,
+// and a result in another one opens that category instead.
+TEST(TextSearchWindow, FromTheItemListTheOpenLibraryOrEveryOneWithTheBox) {
+    SearchWorld w;
+    w.write(0);
+    w.lib = Library();
+    w.lib.entry("Jiná hra", "X001").text("X001", searchfixture::plain("iddqd betaslovo").c_str());
+    w.write(1);
+    w.start();
+    w.waitForIndex();
+    w.choose(0);
+    QStringList own, everywhere;
+    w.openSearch([&](TForm24* s) {
+        EXPECT_TRUE(s->everywhereBox()->isVisible());
+        EXPECT_FALSE(s->everywhereBox()->isChecked());
+        type(s->queryEdit(), QStringLiteral("iddqd"));
+        own = sortedNames(s);
+        QTest::mouseClick(s->everywhereBox(), Qt::LeftButton);
+        everywhere = sortedNames(s);
+        keysTo(s, QStringLiteral("Jiná hra"));
+        QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(own, (QStringList{QStringLiteral("Doom 1"), QStringLiteral("Top tip 1")}));
+    EXPECT_EQ(everywhere, (QStringList{QStringLiteral("Doom 1"), QStringLiteral("Jiná hra 1"),
+                                       QStringLiteral("Top tip 1")}));
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_EQ(w.app->choice().currentLibraryFile, "navody.vex");
+    EXPECT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Jiná hra"));
+    EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("iddqd"));
 }
 
 } // namespace
