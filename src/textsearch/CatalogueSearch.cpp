@@ -30,8 +30,8 @@ struct CatalogueSearch::Slot {
     void set(Readiness r) { readiness.store(int(r)); }
 };
 
-CatalogueSearch::CatalogueSearch(QString cacheFolder)
-    : m_cacheFolder(std::move(cacheFolder)), m_worker([this] { work(); }) {}
+CatalogueSearch::CatalogueSearch(QString cacheFolder, Builds builds)
+    : m_cacheFolder(std::move(cacheFolder)), m_builds(builds), m_worker([this] { work(); }) {}
 
 CatalogueSearch::~CatalogueSearch() {
     {
@@ -115,7 +115,8 @@ CatalogueSearch::Slot* CatalogueSearch::nextToBuild() {
 
 void CatalogueSearch::work() {
     // Reading and indexing whole libraries must never take a core from the interface.
-    ThreadPriority::yieldToInterface();
+    if (m_builds == Builds::AtIdlePriority)
+        ThreadPriority::yieldToInterface();
     std::unique_lock lock(m_mutex);
     for (;;) {
         std::shared_ptr<Slot> slot;
@@ -240,9 +241,11 @@ std::vector<CatalogueSearch::Result> CatalogueSearch::search(const SearchQuery& 
         KeptIndex* index = reader(i);
         auto found = index ? index->search(query, limit) : std::nullopt;
         if (!found) {
-            if (index && index->damaged()) {
+            // Opened again next time: another process may have held it a while.
+            const bool damaged = index && index->damaged();
+            m_readers[std::size_t(i)].reset();
+            if (damaged) {
                 // Made anew on the worker; until then this library is not searched.
-                m_readers[std::size_t(i)].reset();
                 std::lock_guard lock(m_mutex);
                 m_slots[std::size_t(i)]->damaged.store(true);
                 m_slots[std::size_t(i)]->set(Readiness::Building);

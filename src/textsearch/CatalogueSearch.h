@@ -29,8 +29,12 @@ public:
     };
     enum class Readiness { Checking, Building, Ready, Unavailable };
 
+    // The program builds at idle priority, never taking a core from its interface; a tool that
+    // only waits for the indexes builds at its own.
+    enum class Builds { AtIdlePriority, AtNormalPriority };
+
     // Indexes are kept in `cacheFolder`.
-    explicit CatalogueSearch(QString cacheFolder);
+    explicit CatalogueSearch(QString cacheFolder, Builds builds = Builds::AtIdlePriority);
     ~CatalogueSearch();
     CatalogueSearch(const CatalogueSearch&) = delete;
     CatalogueSearch& operator=(const CatalogueSearch&) = delete;
@@ -71,6 +75,7 @@ private:
     KeptIndex* workerIndex(const Slot& slot, std::unique_ptr<KeptIndex>& opened);
 
     QString m_cacheFolder;
+    Builds m_builds;
     std::vector<Library> m_libraries;
     std::vector<std::shared_ptr<Slot>> m_slots;
     std::vector<std::unique_ptr<KeptIndex>> m_readers; // the interface thread's connections

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -62,6 +64,16 @@ bool isDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool isBusy(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Another process may hold the file a while (writing its log back, building): waited for this
+// many times, a moment each, before the index counts as unavailable for now.
+constexpr int kBusyTries = 10;
+constexpr auto kBusyPause = std::chrono::milliseconds(100);
+
 std::vector<std::pair<std::string, std::string>> identityRows(const LibraryIdentity& id) {
     return {{"format", std::to_string(kFormat)}, {"path", id.path.toStdString()},
             {"size", std::to_string(id.size)},   {"modified", std::to_string(id.modifiedNs)},
@@ -83,33 +95,46 @@ KeptIndex::~KeptIndex() {
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<KeptIndex> KeptIndex::openAt(const QString& file, bool memory) {
+std::unique_ptr<KeptIndex> KeptIndex::openAt(const QString& file, bool memory, int* error) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
                       (memory ? SQLITE_OPEN_URI : 0);
     const QByteArray name = memory ? memoryUri(file).toUtf8() : QFile::encodeName(file);
-    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr); rc != SQLITE_OK) {
+        *error = rc;
         sqlite3_close_v2(db);
         return nullptr;
     }
     std::unique_ptr<KeptIndex> index(new KeptIndex(db, memory));
     sqlite3_busy_timeout(db, 200);
-    if (!index->prepareSchema())
+    if (!index->prepareSchema()) {
+        *error = index->m_lastError;
         return nullptr;
+    }
     return index;
 }
 
 std::unique_ptr<KeptIndex> KeptIndex::open(const QString& file) {
-    const bool folderReady = QDir().mkpath(QFileInfo(file).absolutePath());
-    if (folderReady) {
-        if (auto index = openAt(file, false))
-            return index;
-        // Not an index (damaged, or another program's file): made anew, when that works.
-        remove(file);
-        if (auto index = openAt(file, false))
-            return index;
+    int error = SQLITE_OK;
+    if (QDir().mkpath(QFileInfo(file).absolutePath())) {
+        bool madeAnew = false;
+        for (int tries = 0; tries < kBusyTries; ++tries) {
+            if (auto index = openAt(file, false, &error))
+                return index;
+            if (isBusy(error)) {
+                std::this_thread::sleep_for(kBusyPause);
+                continue;
+            }
+            if (!isDamage(error) || madeAnew)
+                break; // it cannot be written here: kept in memory instead
+            remove(file);
+            madeAnew = true;
+        }
+        // Locked by another process all along: not ours to touch, and not ready for now.
+        if (isBusy(error))
+            return nullptr;
     }
-    return openAt(file, true);
+    return openAt(file, true, &error);
 }
 
 void KeptIndex::remove(const QString& file) {
@@ -124,6 +149,8 @@ bool KeptIndex::exec(const char* sql) {
 }
 
 void KeptIndex::noteError(int code) {
+    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
+        m_lastError = code;
     if (isDamage(code))
         m_damaged = true;
 }

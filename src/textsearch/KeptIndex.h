@@ -48,10 +48,11 @@ public:
     KeptIndex(const KeptIndex&) = delete;
     KeptIndex& operator=(const KeptIndex&) = delete;
 
-    // The index kept in `file`, made (with its folder) when missing. A file that is not such an
-    // index is removed and made anew; when it cannot be written, the index lives in memory, for
-    // this process only (`memoryName` names it there, so every connection finds the same one).
-    // Null only when not even that works.
+    // The index kept in `file`, made (with its folder) when missing. A damaged file is removed
+    // and made anew; when it cannot be written, the index lives in memory, for this process
+    // only (every connection of the process to that file finds the same one). Null when another
+    // process keeps it locked for a while (it is not taken for damaged: it is left alone), or
+    // when nothing works at all.
     static std::unique_ptr<KeptIndex> open(const QString& file);
     bool inMemory() const { return m_inMemory; }
 
@@ -74,7 +75,7 @@ public:
 
 private:
     KeptIndex(sqlite3* db, bool inMemory) : m_db(db), m_inMemory(inMemory) {}
-    static std::unique_ptr<KeptIndex> openAt(const QString& file, bool memory);
+    static std::unique_ptr<KeptIndex> openAt(const QString& file, bool memory, int* error);
     bool exec(const char* sql);
     bool prepareSchema();
     void noteError(int code);
@@ -83,4 +84,5 @@ private:
     bool m_inMemory = false;
     bool m_damaged = false;
     bool m_writing = false;
+    int m_lastError = 0; // of the last statement that failed
 };
