@@ -7,6 +7,7 @@
 #include "ListCommand.h"
 #include "PackCommand.h"
 #include "Rtf2TextCommand.h"
+#include "SearchCommand.h"
 #include "ShowCommand.h"
 #include "SkinCommand.h"
 #include "UnpackCommand.h"
@@ -21,9 +22,10 @@ using Command = int (*)(const Args&, std::ostream&, std::ostream&);
 const struct {
     const char* name;
     Command run;
-} kCommands[] = {{"info", infoCommand},   {"list", listCommand},     {"show", showCommand},
-                 {"pack", packCommand},   {"unpack", unpackCommand}, {"diff", diffCommand},
-                 {"apply", applyCommand}, {"skin", skinCommand},     {"grep", grepCommand}};
+} kCommands[] = {{"info", infoCommand},    {"list", listCommand},     {"show", showCommand},
+                 {"pack", packCommand},    {"unpack", unpackCommand}, {"diff", diffCommand},
+                 {"apply", applyCommand},  {"skin", skinCommand},     {"grep", grepCommand},
+                 {"search", searchCommand}};
 
 int usage() {
     std::cerr << "usage: vexlib info FILE\n"
@@ -33,6 +35,7 @@ int usage() {
                  "       vexlib unpack FILE -o DIR\n"
                  "       vexlib rtf2text FILE\n"
                  "       vexlib grep FILE WORDS...\n"
+                 "       vexlib search [-C DIR] WORDS...\n"
                  "       vexlib diff OLD NEW -o FILE.upd [--target NAME]\n"
                  "       vexlib apply FILE.upd\n"
                  "       vexlib skin pack DIR -o FILE.vsk\n"

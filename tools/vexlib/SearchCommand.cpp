@@ -1,0 +1,162 @@
+#include "SearchCommand.h"
+
+#include "Failure.h"
+#include "GuiApplication.h"
+#include "library/Catalogue.h"
+#include "library/Cp1250.h"
+#include "textsearch/CatalogueSearch.h"
+#include "textsearch/ItemPlainText.h"
+#include "textsearch/LibraryBody.h"
+#include "textsearch/SearchCache.h"
+#include "textsearch/SearchQuery.h"
+#include "textsearch/TextHits.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr int kTrouble = 2;
+constexpr const char* kSynopsis = "search [-C DIR] WORDS...";
+
+struct Request {
+    std::string dir = ".";
+    QString query;
+};
+
+// Each word argument stands on its own: quotes in it make phrases as in the program's search
+// field, a quote left open closes at the argument's end, and an argument with white space but
+// no quote ('two words' as the shell passes it) is one phrase.
+QString queryPart(const std::string& arg) {
+    QString part = QString::fromStdString(arg);
+    const qsizetype quotes = part.count(u'"');
+    const bool spaced = std::any_of(part.begin(), part.end(), [](QChar c) { return c.isSpace(); });
+    if (quotes == 0 && spaced)
+        return u'"' + part + u'"';
+    if (quotes % 2 == 1)
+        part += u'"';
+    return part;
+}
+
+std::optional<Request> parse(const Args& args) {
+    Request r;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            ++i;
+            break;
+        }
+        if (args[i] != "-C")
+            break;
+        if (++i == args.size())
+            return std::nullopt;
+        r.dir = args[i];
+    }
+    for (; i < args.size(); ++i)
+        r.query += queryPart(args[i]) + u' ';
+    return r;
+}
+
+struct Searched {
+    std::string fileName; // as the catalogue names it
+    QString path;         // absolute, as the program keys its index
+};
+
+// The catalogue's present libraries, as the program lists them for its search.
+std::vector<Searched> librariesOf(const QString& dir) {
+    LibraryCatalogue catalogue(dir);
+    catalogue.scanCatalogue();
+    std::vector<Searched> found;
+    for (int i = 0; i < catalogue.slotCount(); ++i) {
+        const CatalogueEntry& slot = catalogue.slot(i);
+        if (slot.present())
+            found.push_back(
+                {slot.fileName, QFileInfo(QDir(dir).filePath(QString::fromStdString(slot.fileName)))
+                                    .absoluteFilePath()});
+    }
+    return found;
+}
+
+// The hits of the query in one result's plain text, counted as the program's result list
+// counts them; the texts are read again from the library, since the index keeps none.
+class HitCounter {
+public:
+    HitCounter(const CatalogueSearch& search, const SearchQuery& query)
+        : m_search(search), m_query(query) {}
+
+    int count(const CatalogueSearch::Result& r) {
+        auto body = m_bodies.find(r.library);
+        if (body == m_bodies.end())
+            body = m_bodies
+                       .emplace(r.library,
+                                LibraryBody::open(m_search.library(r.library).path, m_block))
+                       .first;
+        const std::optional<std::string> record = body->second.record(r.found.code);
+        const QString text = record ? m_plain.of(*record, r.found.code) : QString();
+        return int(TextHits::in(text, m_query).size());
+    }
+
+private:
+    const CatalogueSearch& m_search;
+    const SearchQuery& m_query;
+    ReadBlock m_block;
+    std::map<int, LibraryText> m_bodies;
+    ItemPlainText m_plain;
+};
+
+} // namespace
+
+int searchCommand(const Args& args, std::ostream& out, std::ostream& err) {
+    const auto request = parse(args);
+    if (!request)
+        return usage(err, kSynopsis);
+    const SearchQuery query(request->query);
+    if (query.isEmpty())
+        return usage(err, kSynopsis);
+
+    const QString dir = QString::fromStdString(request->dir);
+    const QFileInfo dirInfo(dir);
+    if (!dirInfo.isDir() || !dirInfo.isReadable() || !dirInfo.isExecutable()) {
+        report(err, {request->dir, -1, dirInfo.exists() ? "cannot be read" : "no such folder"});
+        return kTrouble;
+    }
+    const std::vector<Searched> libraries = librariesOf(dir);
+    if (libraries.empty()) {
+        report(err, {request->dir, -1, "holds no library of the catalogue"});
+        return kTrouble;
+    }
+
+    // Indexing reads RTF into documents, as the viewer does.
+    const auto app = ensureGuiApplication();
+    // Nothing else waits for this process: its builds need not give way.
+    CatalogueSearch search(SearchCache::defaultFolder(), CatalogueSearch::Builds::AtNormalPriority);
+    std::vector<CatalogueSearch::Library> list;
+    for (const Searched& l : libraries)
+        list.push_back({l.path, QString::fromStdString(l.fileName)});
+    search.setLibraries(std::move(list));
+    search.start();
+    search.waitUntilSettled();
+
+    int ready = 0;
+    for (int i = 0; i < search.libraryCount(); ++i) {
+        if (search.readiness(i) == CatalogueSearch::Readiness::Ready)
+            ++ready;
+        else
+            report(err, {libraries[std::size_t(i)].fileName, -1, "cannot be searched"});
+    }
+    if (ready == 0)
+        return kTrouble;
+
+    const auto results = search.search(query, -1, std::numeric_limits<int>::max());
+    HitCounter hits(search, query);
+    for (const CatalogueSearch::Result& r : results) {
+        out << libraries[std::size_t(r.library)].fileName << '\t' << Cp1250::toUtf8(r.found.code)
+            << '\t' << hits.count(r) << '\t' << Cp1250::toUtf8(r.found.name) << '\n';
+    }
+    return results.empty() ? 1 : 0;
+}
