@@ -7,10 +7,10 @@
 #
 # Run inside a D-Bus session (dbus-run-session -- ...); it starts its own X server (Xvfb).
 import os
+import random
 import select
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -34,9 +34,9 @@ def showing(acc):
         return False
 
 
-def the_app(name="brindlemar", wait=30):
+def the_app(process, name="brindlemar", wait=30):
     end = time.time() + wait
-    while time.time() < end:
+    while time.time() < end and process.poll() is None:
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
@@ -101,51 +101,62 @@ def keys(window_name, *keystrokes):
                     "windowfocus", "--sync", "key", *keystrokes], check=False)
 
 
-def start_x_server():
-    # Xvfb writes its display number to the pipe once it takes connections: no race, and a
-    # free number whatever else runs.
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              start_new_session=True)
-    os.close(write_end)
-    number = b""
-    end = time.time() + 30
-    while not number.endswith(b"\n") and time.time() < end:
-        ready, _, _ = select.select([read_end], [], [], 1)
-        if ready:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip():
+def x_client_works(env):
+    # A real X client (Xlib over xcb, as the program's) gets through.
+    try:
+        return subprocess.run(["xdotool", "getdisplaygeometry"], env=env, timeout=10,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def start_x_server(work):
+    # A display number of our own, far from the usual ones, and a cookie of our own: a client
+    # can only reach this server, whatever else runs on the machine or sits in ~/.Xauthority.
+    authority = os.path.join(work, "xauthority")
+    cookie = os.urandom(16).hex()
+    log_path = os.path.join(work, "xvfb.log")
+    rng = random.Random()
+    for number in rng.sample(range(200, 30000), 6):
+        display = ":%d" % number
+        subprocess.run(["xauth", "-q", "-f", authority, "add", display, ".", cookie], check=True)
+        read_end, write_end = os.pipe()
+        # Xvfb writes its display number to the pipe once it takes connections.
+        log = open(log_path, "ab")
+        server = subprocess.Popen(["Xvfb", display, "-displayfd", str(write_end), "-auth", authority,
+                                   "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                  pass_fds=(write_end,), stdout=log, stderr=log,
+                                  start_new_session=True)
+        log.close()
+        os.close(write_end)
+        told = b""
+        end = time.time() + 30
+        while not told.endswith(b"\n") and time.time() < end:
+            ready, _, _ = select.select([read_end], [], [], 1)
+            if ready:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                told += chunk
+        os.close(read_end)
+        env = dict(os.environ, DISPLAY=display, XAUTHORITY=authority)
+        if told.strip() and x_client_works(env):
+            os.environ.update(DISPLAY=display, XAUTHORITY=authority)
+            return server
         server.kill()
-        raise SystemExit("FAIL: Xvfb did not start")
-    display = number.strip().decode()
-    # And its socket takes a connection, as the program's will.
-    end = time.time() + 10
-    while time.time() < end:
-        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            probe.connect("/tmp/.X11-unix/X" + display)
-            break
-        except OSError:
-            time.sleep(0.1)
-        finally:
-            probe.close()
-    os.environ["DISPLAY"] = ":" + display
-    return server
+        server.wait()
+    with open(log_path, errors="replace") as log:
+        print(log.read(), flush=True)
+    raise SystemExit("FAIL: no X server an X client could reach")
 
 
 def main():
     program, demo = sys.argv[1], sys.argv[2]
-    x_server = start_x_server()
+    work = tempfile.mkdtemp()
+    x_server = start_x_server(work)
     # In a session of its own, so the bus daemon it starts goes with it.
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            start_new_session=True)
-    work = tempfile.mkdtemp()
     for name in os.listdir(demo):
         if name.endswith(".vex"):
             shutil.copy(os.path.join(demo, name), work)
@@ -155,9 +166,16 @@ def main():
     env.pop("QT_QPA_PLATFORM", None)
     brindlemar = subprocess.Popen([program], cwd=work, env=env)
     try:
-        app = the_app()
+        app = the_app(brindlemar)
+        if app is None and brindlemar.poll() is not None:
+            # Said once, so that a machine's hiccup and a program that cannot start differ.
+            print("the program ended at once (exit status %s); starting it again"
+                  % brindlemar.poll(), flush=True)
+            brindlemar = subprocess.Popen([program], cwd=work, env=env)
+            app = the_app(brindlemar)
         if app is None:
-            fail("the program never appeared on the accessibility bus")
+            fail("the program never appeared on the accessibility bus (exit status %s)"
+                 % brindlemar.poll())
             return
         menu = wait_for_window(app, "frame", TITLE)
         if menu is not None:
