@@ -17,4 +17,13 @@ std::string codeFor(int i);
 // Writes texty.vex and cheaty.vex into `dir`; false when a file cannot be written.
 bool writeTo(const QString& dir, int items = kItems);
 
+// Writes a library of `items` items to `path`. Seed 0 gives cheaty.vex, one text in every item;
+// any other seed gives each item a text of its own, of about the same size, drawn from Czech
+// cheat vocabulary and made-up words as frequent as words of prose are (a few in nearly every
+// item, most in a few), so that indexes and queries meet the spread of real texts.
+bool writeItemLibrary(const QString& path, int items = kItems, unsigned seed = 0);
+
+// A word of those texts found in only about sixty items of each library.
+inline constexpr const char* RareWord = "hyperprostor";
+
 } // namespace BigLibrary

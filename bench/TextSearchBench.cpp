@@ -1,41 +1,31 @@
-// Full-text search on the generated 100,000-item, 100 MB library:
+// The in-memory text index that vexlib grep builds and queries, on the generated 100,000-item,
+// 100 MB library (the kept index the program searches is KeptSearchBench's):
 //   PlainTextExtraction  our RTF reader's plain-text path over every searched item, documents
 //                        made beforehand (the floor the index build is measured against)
-//   BuildIndex           the whole build as the program runs it: body read from the open
-//                        file, records found, documents made, plain text, folded, indexed
+//   BuildIndex           the whole build as grep runs it: body read from the open file, records
+//                        found, documents made, plain text, folded, indexed
 //   Query                a two-word query over the whole index, with the results in list order;
 //                        bytes/s is folded text covered per second
-//   QuickSearchKeystroke one keystroke of the item list's quick search (the whole list scanned,
-//                        nothing matches), with and without an index build running meanwhile
 // and prints the build as a multiple of the floor, and the index's memory beside the body's size
 // (measured first, in a fresh process, as resident memory before and after one build).
 
 #include "BigLibrary.h"
+#include "PlainTextFloor.h"
 #include "appearance/FontSubstitutions.h"
-#include "library/ItemSearch.h"
 #include "library/LibraryLoader.h"
-#include "richtext/RtfPlainText.h"
-#include "richtext/RtfReader.h"
 #include "textsearch/ListMatches.h"
 #include "textsearch/TextIndexBuilder.h"
 #include "textsearch/TextQuery.h"
-#include "viewer/ItemRenderer.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTextDocument>
-#include <algorithm>
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
-#include <set>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -64,38 +54,13 @@ const TextIndex& builtIndex() {
     return index;
 }
 
-// The viewer's document of every searched item, made once.
-const std::vector<std::string>& documents() {
-    static const std::vector<std::string> docs = [] {
-        std::vector<std::string> out;
-        std::set<std::string> wanted;
-        for (const ItemCode& c : fixture().codes)
-            wanted.emplace(c.begin(), c.end());
-        fixture().library.libraryText.walkRecords(
-            [&](std::string_view code) { return wanted.erase(std::string(code)) > 0; },
-            [&](std::string_view code, std::string_view record) {
-                out.push_back(ItemRenderer::renderItem(record, code)->document);
-                return true;
-            });
-        return out;
-    }();
-    return docs;
-}
-
 double g_extractSeconds = 0;
 double g_buildSeconds = 0;
 
 void PlainTextExtraction(benchmark::State& state) {
-    const auto& docs = documents();
-    for (auto _ : state) {
-        QTextDocument document;
-        std::size_t chars = 0;
-        for (const std::string& doc : docs) {
-            RtfReader().read(doc, document);
-            chars += std::size_t(RtfPlainText::fromDocument(document).size());
-        }
-        benchmark::DoNotOptimize(chars);
-    }
+    const auto docs = PlainTextFloor::documents(fixture().library);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainTextFloor::extract(docs));
     state.counters["items"] = double(docs.size());
 }
 
@@ -131,44 +96,10 @@ void QueryNowhere(benchmark::State& state) {
     Query(state, "nesmrtelnost životy");
 }
 
-void QuickSearchKeystroke(benchmark::State& state) {
-    const bool building = state.range(0) == 1;
-    const ItemIndex& list = fixture().library.index;
-    // Builds one after another on a thread of their own, as long as the benchmark runs.
-    std::atomic<bool> stop{false};
-    std::thread builder;
-    if (building) {
-        builder = std::thread([&] {
-            while (!stop.load())
-                TextIndexBuilder::build(fixture().library.libraryText, fixture().codes,
-                                        {&stop, nullptr, nullptr});
-        });
-    }
-    double worst = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(
-            ItemSearch::quickSearch(list, "game number 99999 - the adventurX"));
-        worst = std::max(
-            worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                       .count());
-    }
-    stop.store(true);
-    if (builder.joinable())
-        builder.join();
-    state.counters["worst_ms"] = worst;
-}
-
 BENCHMARK(PlainTextExtraction)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(QueryEverywhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryNowhere)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuickSearchKeystroke)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("building")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

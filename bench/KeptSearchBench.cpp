@@ -1,0 +1,527 @@
+// The kept full-text search (an SQLite FTS5 index per library) on four generated libraries of
+// 100,000 items and about 100 MB each, of varied texts, under the names of a catalogue's files:
+//   PlainTextExtraction   the floor: our RTF reader's plain-text path over cheaty.vex's searched
+//                         items, documents made beforehand
+//   FirstBuild            cheaty.vex's index made in a fresh file, as the worker makes it
+//   SecondOpening         a fresh CatalogueSearch given libraries whose indexes are current, from
+//                         setLibraries() and start() until every one is ready
+//   Query                 CatalogueSearch::search over all four libraries (about 400 MB), every
+//                         index built beforehand; one_letter is the first keystroke of a word
+//   QuickSearchKeystroke  one keystroke of the item list's quick search (the whole list scanned,
+//                         nothing matches), alone and while the worker builds an index again and
+//                         again
+// then the resident memory that opening the indexes and querying them adds, measured in a fresh
+// process, and the index files' size. Each figure is printed with the ratio it is judged by.
+
+#include "BigLibrary.h"
+#include "PlainTextFloor.h"
+#include "appearance/FontSubstitutions.h"
+#include "library/ItemSearch.h"
+#include "library/LibraryLoader.h"
+#include "textsearch/CatalogueSearch.h"
+#include "textsearch/KeptIndexFill.h"
+#include "textsearch/SearchCache.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void timeCounters(benchmark::State& state, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = median(ms);
+    state.counters["p99_ms"] = ms.empty() ? 0 : ms[ms.size() * 99 / 100];
+    state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
+}
+
+constexpr const char* kFiles[] = {"cheaty.vex", "navody.vex", "eggy.vex", "lib01.vex"};
+
+// The four libraries, each of its own texts, and the cache folder of their indexes. In a
+// temporary folder, or in BRINDLEMAR_BENCH_FOLDER when set, where libraries made by an earlier
+// run are used again.
+struct Folder {
+    QTemporaryDir temporary;
+    QString root;
+    QString cache;
+    std::vector<CatalogueSearch::Library> libraries;
+
+    Folder()
+        : root(qEnvironmentVariableIsEmpty("BRINDLEMAR_BENCH_FOLDER")
+                   ? temporary.path()
+                   : qEnvironmentVariable("BRINDLEMAR_BENCH_FOLDER")),
+          cache(QDir(root).filePath(QStringLiteral("cache"))) {
+        QDir().mkpath(root);
+        for (const char* file : kFiles) {
+            const QString name = QString::fromLatin1(file);
+            libraries.push_back({QDir(root).filePath(name), name.chopped(4)});
+        }
+        // Two at a time: one per core.
+        std::atomic<bool> ok{true};
+        std::vector<std::thread> writers;
+        for (unsigned half = 0; half < 2; ++half) {
+            writers.emplace_back([&, half] {
+                for (unsigned i = half; i < libraries.size(); i += 2) {
+                    if (!QFileInfo::exists(libraries[i].path) &&
+                        !BigLibrary::writeItemLibrary(libraries[i].path, BigLibrary::kItems, i + 1))
+                        ok = false;
+                }
+            });
+        }
+        for (std::thread& t : writers)
+            t.join();
+        if (!ok)
+            std::exit(1);
+    }
+
+    QString indexFile(std::size_t i) const {
+        return SearchCache::fileFor(cache, libraries[i].path);
+    }
+};
+
+Folder& folder() {
+    static Folder f;
+    return f;
+}
+
+// cheaty.vex as the item list loads it.
+const LoadedLibrary& cheaty() {
+    static const LoadedLibrary library = [] {
+        LoadedLibrary l;
+        if (l.loadChosenLibrary(folder().libraries[0].path, {}) != LoadOutcome::Loaded)
+            std::exit(1);
+        return l;
+    }();
+    return library;
+}
+
+bool g_folderBuilt = false;
+
+// Every library's index current, the missing ones built two at a time.
+void ensureBuilt() {
+    if (g_folderBuilt)
+        return;
+    Folder& f = folder();
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> ok{true};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < f.libraries.size();) {
+            const auto index = KeptIndex::open(f.indexFile(i));
+            const auto id = LibraryIdentity::of(f.libraries[i].path);
+            if (!index || !id)
+                ok = false;
+            else if (!index->isCurrentFor(*id) &&
+                     KeptIndexFill::fill(*index, f.libraries[i].path) !=
+                         KeptIndexFill::Outcome::Built)
+                ok = false;
+        }
+    };
+    std::thread other(work);
+    work();
+    other.join();
+    if (!ok) {
+        std::fprintf(stderr, "the indexes could not be built\n");
+        std::exit(1);
+    }
+    g_folderBuilt = true;
+}
+
+// One CatalogueSearch over the whole folder, every index ready, as the search window queries it.
+CatalogueSearch& queried() {
+    static const std::unique_ptr<CatalogueSearch> search = [] {
+        ensureBuilt();
+        auto s = std::make_unique<CatalogueSearch>(folder().cache);
+        s->setLibraries(folder().libraries);
+        s->start();
+        s->waitUntilSettled();
+        return s;
+    }();
+    return *search;
+}
+
+struct NamedQuery {
+    const char* name;
+    const char* text;
+};
+// The typical queries the median is taken of.
+const NamedQuery kQueries[] = {{"common_word", "stiskni"},
+                               {"two_words", "nekonečné životy"},
+                               {"phrase", "\"zadej kód\""},
+                               {"rare_word", BigLibrary::RareWord},
+                               {"prefix", "kon"}};
+const NamedQuery kOneLetter = {"one_letter", "z"};
+
+void PlainTextExtraction(benchmark::State& state) {
+    const auto documents = PlainTextFloor::documents(cheaty());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainTextFloor::extract(documents));
+    state.counters["items"] = double(documents.size());
+}
+
+// The write-ahead log a build leaves at its commit: it holds the whole build, and stays that
+// large on disk while any other connection to the index is open.
+double g_walAfterBuild = 0;
+
+void FirstBuild(benchmark::State& state) {
+    const QString library = folder().libraries[0].path;
+    const QString file = folder().indexFile(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeptIndex::remove(file);
+        state.ResumeTiming();
+        // Closed within the measure: the write-ahead log is copied into the file then.
+        const auto index = KeptIndex::open(file);
+        if (!index || KeptIndexFill::fill(*index, library) != KeptIndexFill::Outcome::Built) {
+            state.SkipWithError("the index was not built");
+            break;
+        }
+        g_walAfterBuild = double(QFileInfo(file + "-wal").size());
+    }
+    state.counters["MB_indexed"] = double(QFileInfo(library).size()) / 1e6;
+}
+
+void SecondOpening(benchmark::State& state) {
+    ensureBuilt();
+    const std::vector<CatalogueSearch::Library> libraries(
+        folder().libraries.begin(), folder().libraries.begin() + state.range(0));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        CatalogueSearch search(folder().cache);
+        const auto t0 = Clock::now();
+        search.setLibraries(libraries);
+        search.start();
+        search.waitUntilSettled();
+        ms.push_back(millisecondsSince(t0));
+        state.SetIterationTime(ms.back() / 1e3);
+        for (int i = 0; i < search.libraryCount(); ++i) {
+            if (search.readiness(i) != CatalogueSearch::Readiness::Ready)
+                state.SkipWithError("an index was not found current");
+        }
+    }
+    timeCounters(state, ms);
+}
+
+void Query(benchmark::State& state, const char* text) {
+    CatalogueSearch& search = queried();
+    const SearchQuery query{QString::fromUtf8(text)};
+    std::vector<double> ms;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const auto results = search.search(query);
+        ms.push_back(millisecondsSince(t0));
+        state.SetIterationTime(ms.back() / 1e3);
+        found = results.size();
+    }
+    timeCounters(state, ms);
+    state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
+    state.counters["results"] = double(found);
+}
+
+void QuickSearchKeystroke(benchmark::State& state) {
+    const ItemIndex& list = cheaty().index;
+    // The worker's own cache folder: the folder's indexes stay as they are.
+    QTemporaryDir cache;
+    const std::vector<CatalogueSearch::Library> one = {folder().libraries[0]};
+    const QString file = SearchCache::fileFor(cache.path(), one[0].path);
+    std::unique_ptr<CatalogueSearch> worker;
+    if (state.range(0) == 1) {
+        worker = std::make_unique<CatalogueSearch>(cache.path());
+        worker->setLibraries(one);
+        worker->start();
+        // Measured once the build reads the body (given up on a machine too busy to let it).
+        const auto t0 = Clock::now();
+        while (worker->permille(0) == 0 && millisecondsSince(t0) < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::vector<double> ms;
+    int builds = 0;
+    int progress = 0; // thousandths of bodies read while measured
+    int lastPermille = 0;
+    for (auto _ : state) {
+        if (worker) {
+            const int permille = worker->permille(0);
+            progress += std::max(0, permille - lastPermille);
+            lastPermille = permille;
+            // Out of date again at once: the worker never rests.
+            if (worker->readiness(0) == CatalogueSearch::Readiness::Ready) {
+                ++builds;
+                KeptIndex::remove(file);
+                worker->setLibraries(one);
+                lastPermille = 0;
+            }
+        }
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(
+            ItemSearch::quickSearch(list, "game number 99999 - the adventurX"));
+        ms.push_back(millisecondsSince(t0));
+        state.SetIterationTime(ms.back() / 1e3);
+    }
+    timeCounters(state, ms);
+    if (worker) {
+        state.counters["builds_done"] = builds;
+        state.counters["bodies_read"] = progress / 1000.0;
+    }
+}
+
+BENCHMARK(PlainTextExtraction)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(FirstBuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(SecondOpening)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("libraries")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
+BENCHMARK_CAPTURE(Query, common_word, kQueries[0].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, two_words, kQueries[1].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, phrase, kQueries[2].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, rare_word, kQueries[3].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, prefix, kQueries[4].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, one_letter, kOneLetter.text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK(QuickSearchKeystroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("building")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(5.0);
+
+// The figures the judged ratios are made of, by benchmark name.
+std::map<std::string, benchmark::BenchmarkReporter::Run> g_runs;
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            g_runs[r.benchmark_name()] = r;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// The run whose name begins with `prefix`, when it ran to its end.
+const benchmark::BenchmarkReporter::Run* run(const std::string& prefix) {
+    for (const auto& [name, r] : g_runs) {
+        if (name.rfind(prefix, 0) == 0 && !r.error_occurred)
+            return &r;
+    }
+    return nullptr;
+}
+
+double counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
+    const auto found = r.counters.find(name);
+    return found == r.counters.end() ? 0 : double(found->second);
+}
+
+long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    }
+    return 0;
+}
+
+// In a fresh process: resident memory before the CatalogueSearch is made, and after its
+// indexes were found current and every query ran three times; anonymous memory alone, and the
+// peak. SQLite reads the files (no memory mapping), so the page cache is not counted.
+int residentChild(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<CatalogueSearch::Library> libraries;
+    for (int i = 3; i < argc; ++i)
+        libraries.push_back({QString::fromLocal8Bit(argv[i]), QString::fromLocal8Bit(argv[i])});
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKiB("VmRSS:");
+    const long anonBefore = statusKiB("RssAnon:");
+    CatalogueSearch search(QString::fromLocal8Bit(argv[2]));
+    search.setLibraries(libraries);
+    search.start();
+    search.waitUntilSettled();
+    for (int round = 0; round < 3; ++round) {
+        for (const NamedQuery& q : kQueries)
+            benchmark::DoNotOptimize(search.search(SearchQuery{QString::fromUtf8(q.text)}));
+        benchmark::DoNotOptimize(search.search(SearchQuery{QString::fromUtf8(kOneLetter.text)}));
+    }
+    std::printf("%ld %ld %ld %ld %ld\n", before, statusKiB("VmRSS:"), anonBefore,
+                statusKiB("RssAnon:"), statusKiB("VmHWM:"));
+    return 0;
+}
+
+struct Disk {
+    double index = 0, wal = 0, shm = 0;
+};
+
+Disk diskSizes() {
+    Disk d;
+    for (std::size_t i = 0; i < folder().libraries.size(); ++i) {
+        const QString file = folder().indexFile(i);
+        d.index += double(QFileInfo(file).size());
+        d.wal += double(QFileInfo(file + "-wal").size());
+        d.shm += double(QFileInfo(file + "-shm").size());
+    }
+    return d;
+}
+
+double bodiesBytes() {
+    double bytes = 0;
+    for (const auto& l : folder().libraries) {
+        LoadedLibrary loaded;
+        loaded.loadChosenLibrary(l.path, {});
+        bytes += double(loaded.libraryText.storedSize());
+    }
+    return bytes;
+}
+
+void reportSpace() {
+    const double bodies = bodiesBytes();
+    const double mb = 1e6;
+    const Disk disk = diskSizes();
+    QStringList args{QStringLiteral("--resident"), folder().cache};
+    for (const auto& l : folder().libraries)
+        args << l.path;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(-1);
+    long before = 0, after = 0, anonBefore = 0, anonAfter = 0, peak = 0;
+    const bool measured =
+        std::sscanf(child.readAllStandardOutput().constData(), "%ld %ld %ld %ld %ld", &before,
+                    &after, &anonBefore, &anonAfter, &peak) == 5;
+    std::printf("\nbodies of the four libraries: %.1f MB\n", bodies / mb);
+    if (measured) {
+        const auto share = [&](long kib) { return double(kib) * 1024.0 / bodies; };
+        std::printf("resident memory the open indexes and queries add: %+.1f MB = %.3f of the "
+                    "bodies (target at most 0.1); anonymous %+.1f MB (%.3f), peak %+.1f MB "
+                    "(%.3f)\n",
+                    double(after - before) * 1024 / mb, share(after - before),
+                    double(anonAfter - anonBefore) * 1024 / mb, share(anonAfter - anonBefore),
+                    double(peak - before) * 1024 / mb, share(peak - before));
+    } else {
+        std::printf("resident memory: not measured (%s)\n",
+                    child.readAllStandardError().constData());
+    }
+    std::printf("index files on disk: %.1f MB (.search %.1f, -wal %.1f, -shm %.1f) = %.3f of the "
+                "bodies (target at most 0.6)\n",
+                (disk.index + disk.wal) / mb, disk.index / mb, disk.wal / mb, disk.shm / mb,
+                (disk.index + disk.wal) / bodies);
+    if (g_walAfterBuild > 0)
+        std::printf("write-ahead log of cheaty.vex's build at its commit: %.1f MB (%.2f of its "
+                    "index), kept on disk while another connection is open\n",
+                    g_walAfterBuild / mb,
+                    g_walAfterBuild / double(QFileInfo(folder().indexFile(0)).size()));
+}
+
+void reportTargets() {
+    std::printf("\njudged figures:\n");
+    const auto* floor = run("PlainTextExtraction");
+    const auto* build = run("FirstBuild");
+    if (floor && build)
+        std::printf("  first build %.0f ms / plain-text extraction %.0f ms = %.2f (target at "
+                    "most 1.5)\n",
+                    build->GetAdjustedRealTime(), floor->GetAdjustedRealTime(),
+                    build->GetAdjustedRealTime() / floor->GetAdjustedRealTime());
+    std::vector<double> medians;
+    std::string each;
+    for (const NamedQuery& q : kQueries) {
+        if (const auto* r = run(std::string("Query/") + q.name + "/")) {
+            medians.push_back(counter(*r, "median_ms"));
+            each += std::string(each.empty() ? "" : ", ") + q.name + " " +
+                    std::to_string(int(medians.back() + 0.5));
+        }
+    }
+    if (!medians.empty())
+        std::printf("  query over four libraries: median %.1f ms, slowest query %.1f ms (target "
+                    "at most 50 ms); per query (ms): %s\n",
+                    median(medians), *std::max_element(medians.begin(), medians.end()),
+                    each.c_str());
+    if (const auto* r = run("Query/one_letter/"))
+        std::printf("  query of one letter (not judged): median %.1f ms\n",
+                    counter(*r, "median_ms"));
+    for (const auto& [arg, what] : {std::pair{"1/", "one library"}, {"4/", "four libraries"}}) {
+        if (const auto* r = run(std::string("SecondOpening/libraries:") + arg))
+            std::printf("  second opening of %s until ready: median %.1f ms, worst %.1f ms "
+                        "(target well within 100 ms)\n",
+                        what, counter(*r, "median_ms"), counter(*r, "worst_ms"));
+    }
+    if (const auto* r = run("QuickSearchKeystroke/building:0/"))
+        std::printf(
+            "  quick-search keystroke alone: median %.2f ms, 99th percentile %.2f ms, worst "
+            "%.2f ms (target under 5 ms)\n",
+            counter(*r, "median_ms"), counter(*r, "p99_ms"), counter(*r, "worst_ms"));
+    // An idle-priority worker gets no core on a busy machine: how much it read tells.
+    if (const auto* r = run("QuickSearchKeystroke/building:1/"))
+        std::printf("  quick-search keystroke while the worker builds: median %.2f ms, 99th "
+                    "percentile %.2f ms, worst %.2f ms (target under 5 ms); meanwhile the worker "
+                    "read %.2f of the body\n",
+                    counter(*r, "median_ms"), counter(*r, "p99_ms"), counter(*r, "worst_ms"),
+                    counter(*r, "bodies_read"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--resident") == 0)
+        return residentChild(argc, argv);
+    const auto t0 = Clock::now();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    FontSubstitutions::install();
+    benchmark::Initialize(&argc, argv);
+    folder();
+    std::printf("libraries generated in %.1f s\n", millisecondsSince(t0) / 1e3);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_folderBuilt)
+        reportSpace();
+    reportTargets();
+    std::printf("the whole run took %.0f s\n", millisecondsSince(t0) / 1e3);
+    benchmark::Shutdown();
+    return 0;
+}
