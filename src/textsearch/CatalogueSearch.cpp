@@ -234,40 +234,77 @@ KeptIndex* CatalogueSearch::reader(int i) {
 
 std::vector<CatalogueSearch::Result> CatalogueSearch::search(const SearchQuery& query, int only,
                                                              int limit) {
-    std::vector<Result> results;
+    struct Match {
+        int library;
+        KeptIndex::Ranked ranked;
+    };
+    std::vector<Match> matches;
+    const auto failed = [&](int i, KeptIndex* index) {
+        // Opened again next time: another process may have held it a while.
+        const bool damaged = index && index->damaged();
+        m_readers[std::size_t(i)].reset();
+        if (damaged) {
+            // Made anew on the worker; until then this library is not searched.
+            std::lock_guard lock(m_mutex);
+            m_slots[std::size_t(i)]->damaged.store(true);
+            m_slots[std::size_t(i)]->set(Readiness::Building);
+            m_wake.notify_all();
+        }
+    };
     for (int i = 0; i < libraryCount(); ++i) {
         if ((only >= 0 && i != only) || readiness(i) != Readiness::Ready)
             continue;
         KeptIndex* index = reader(i);
-        auto found = index ? index->search(query, limit) : std::nullopt;
-        if (!found) {
-            // Opened again next time: another process may have held it a while.
-            const bool damaged = index && index->damaged();
-            m_readers[std::size_t(i)].reset();
-            if (damaged) {
-                // Made anew on the worker; until then this library is not searched.
-                std::lock_guard lock(m_mutex);
-                m_slots[std::size_t(i)]->damaged.store(true);
-                m_slots[std::size_t(i)]->set(Readiness::Building);
-                m_wake.notify_all();
-            }
+        auto ranked = index ? index->rank(query, limit) : std::nullopt;
+        if (!ranked) {
+            failed(i, index);
             continue;
         }
-        for (KeptIndex::Found& f : *found)
-            results.push_back({i, std::move(f)});
+        for (const KeptIndex::Ranked& r : *ranked)
+            matches.push_back({i, r});
     }
-    std::stable_sort(results.begin(), results.end(), [](const Result& a, const Result& b) {
-        if (a.found.inName != b.found.inName)
-            return a.found.inName;
-        if (a.found.rank != b.found.rank)
-            return a.found.rank < b.found.rank;
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        if (a.ranked.inName != b.ranked.inName)
+            return a.ranked.inName;
+        if (a.ranked.rank != b.ranked.rank)
+            return a.ranked.rank < b.ranked.rank;
         if (a.library != b.library)
             return a.library < b.library;
-        return a.found.position < b.found.position;
+        return a.ranked.id < b.ranked.id;
     });
-    if (int(results.size()) > limit)
-        results.resize(std::size_t(limit));
-    return results;
+    if (int(matches.size()) > limit)
+        matches.resize(std::size_t(limit));
+    // What the list shows is read only for the matches kept, a library at a time.
+    std::vector<Result> results(matches.size());
+    std::vector<bool> described(matches.size(), false);
+    for (int i = 0; i < libraryCount(); ++i) {
+        std::vector<KeptIndex::Ranked> ranked;
+        std::vector<std::size_t> at;
+        for (std::size_t m = 0; m < matches.size(); ++m) {
+            if (matches[m].library == i) {
+                ranked.push_back(matches[m].ranked);
+                at.push_back(m);
+            }
+        }
+        if (ranked.empty())
+            continue;
+        KeptIndex* index = reader(i);
+        auto found = index ? index->describe(ranked) : std::nullopt;
+        if (!found) {
+            failed(i, index);
+            continue;
+        }
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            results[at[k]] = {i, std::move((*found)[k])};
+            described[at[k]] = true;
+        }
+    }
+    std::vector<Result> out;
+    for (std::size_t m = 0; m < results.size(); ++m) {
+        if (described[m])
+            out.push_back(std::move(results[m]));
+    }
+    return out;
 }
 
 void CatalogueSearch::waitUntilSettled() {

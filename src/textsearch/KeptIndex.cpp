@@ -6,16 +6,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <sqlite3.h>
 #include <thread>
 #include <unordered_set>
 
 namespace {
 
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
 // Each open index's page cache: queries over every library together stay small in memory.
 constexpr int kCacheKiB = 512;
+// Words the engine gathers in memory before writing them out: fewer, larger pieces to merge.
+constexpr int kPendingBytes = 16 << 20;
+// Matches of a query ranked by relevance in one library, the first in list order, at least.
+constexpr int kRankedAtMost = 2000;
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -87,11 +93,65 @@ QString memoryUri(const QString& file) {
         .arg(QString::fromLatin1(hash));
 }
 
+// The engine's bm25 without its first pass over every match of each phrase (which a common word
+// or a short beginning makes long), so without the phrases' rarity: each phrase's hits, the
+// columns weighed by the function's arguments, saturated against the item's length in words
+// as bm25 does. Negative, so that the best come first.
+struct RankTotals {
+    double averageLength = 1;
+};
+
+void hitRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* out, int argc,
+             sqlite3_value** argv) {
+    constexpr double k1 = 1.2, b = 0.75;
+    constexpr int kColumns = 2;
+    auto* totals = static_cast<RankTotals*>(api->xGetAuxdata(fts, 0));
+    if (!totals) {
+        totals = new RankTotals;
+        sqlite3_int64 rows = 0, tokens = 0;
+        api->xRowCount(fts, &rows);
+        api->xColumnTotalSize(fts, -1, &tokens);
+        if (rows > 0)
+            totals->averageLength = std::max(1.0, double(tokens) / double(rows));
+        api->xSetAuxdata(fts, totals, [](void* p) { delete static_cast<RankTotals*>(p); });
+    }
+    constexpr int kPhrases = 2 * SearchQuery::MaxTerms; // a query and its names' copy
+    const int phrases = std::min(api->xPhraseCount(fts), kPhrases);
+    double weighed[kPhrases] = {};
+    int instances = 0;
+    api->xInstCount(fts, &instances);
+    for (int i = 0; i < instances; ++i) {
+        int phrase = 0, column = 0, offset = 0;
+        if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && phrase < phrases &&
+            column >= 0 && column < kColumns)
+            weighed[phrase] += column < argc ? sqlite3_value_double(argv[column]) : 1.0;
+    }
+    int length = 0;
+    api->xColumnSize(fts, -1, &length);
+    const double norm = k1 * (1 - b + b * length / totals->averageLength);
+    double score = 0;
+    for (int phrase = 0; phrase < phrases; ++phrase)
+        score += weighed[phrase] * (k1 + 1) / (weighed[phrase] + norm);
+    sqlite3_result_double(out, -score);
+}
+
+bool addRankFunction(sqlite3* db) {
+    fts5_api* api = nullptr;
+    sqlite3_stmt* ask = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &ask, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_pointer(ask, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(ask);
+    sqlite3_finalize(ask);
+    return api && api->xCreateFunction(api, "hitrank", nullptr, &hitRank, nullptr) == SQLITE_OK;
+}
+
 } // namespace
 
 KeptIndex::~KeptIndex() {
     if (m_writing)
         rollback();
+    finalizeWriting();
     sqlite3_close_v2(m_db);
 }
 
@@ -107,6 +167,8 @@ std::unique_ptr<KeptIndex> KeptIndex::openAt(const QString& file, bool memory, i
     }
     std::unique_ptr<KeptIndex> index(new KeptIndex(db, memory));
     sqlite3_busy_timeout(db, 200);
+    if (!addRankFunction(db))
+        return nullptr;
     if (!index->prepareSchema()) {
         *error = index->m_lastError;
         return nullptr;
@@ -155,10 +217,19 @@ void KeptIndex::noteError(int code) {
         m_damaged = true;
 }
 
+bool KeptIndex::isNewFile() {
+    Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
+    return tables && tables.step() == SQLITE_ROW && sqlite3_column_int(tables.get(), 0) == 0;
+}
+
 bool KeptIndex::prepareSchema() {
     const std::string cache = "PRAGMA cache_size=-" + std::to_string(kCacheKiB);
     if (!exec(cache.c_str()))
         return false;
+    // Set before the first table of a new file: the pages a build frees (the engine merges its
+    // pieces as it goes) are given back at its end instead of staying in the file.
+    if (isNewFile())
+        exec("PRAGMA auto_vacuum=FULL");
     if (!m_inMemory && !exec("PRAGMA journal_mode=WAL"))
         return false;
     // A crash may lose the last build (it is made again), never damage the file.
@@ -167,7 +238,7 @@ bool KeptIndex::prepareSchema() {
            exec("CREATE TABLE IF NOT EXISTS items(id INTEGER PRIMARY KEY, code BLOB, name BLOB, "
                 "flag INTEGER, position INTEGER)") &&
            exec("CREATE VIRTUAL TABLE IF NOT EXISTS texts USING fts5(name, body, content='', "
-                "tokenize='unicode61 remove_diacritics 2')") &&
+                "tokenize='ascii')") &&
            !m_damaged;
 }
 
@@ -202,33 +273,63 @@ KeptIndex::Write KeptIndex::begin() {
     if (rc != SQLITE_OK)
         return Write::Failed;
     m_writing = true;
+    const std::string pending =
+        "INSERT INTO texts(texts, rank) VALUES('hashsize', " + std::to_string(kPendingBytes) + ")";
     if (!exec("DELETE FROM meta") || !exec("DELETE FROM items") ||
-        !exec("INSERT INTO texts(texts) VALUES('delete-all')")) {
+        !exec("INSERT INTO texts(texts) VALUES('delete-all')") || !exec(pending.c_str())) {
         rollback();
         return Write::Failed;
     }
     return Write::Done;
 }
 
-bool KeptIndex::add(const Item& item) {
-    Statement row(m_db, "INSERT INTO items(code, name, flag, position) VALUES(?1, ?2, ?3, ?4)");
-    if (!row)
+void KeptIndex::fold(Item& item) {
+    if (item.folded)
+        return;
+    item.foldedNames = engineText(item.names);
+    item.foldedText = engineText(item.text);
+    item.names.clear();
+    item.text.clear();
+    item.folded = true;
+}
+
+bool KeptIndex::add(Item& item) {
+    fold(item);
+    if (!m_addItem &&
+        sqlite3_prepare_v2(m_db,
+                           "INSERT INTO items(code, name, flag, position) VALUES(?1, ?2, ?3, ?4)",
+                           -1, &m_addItem, nullptr) != SQLITE_OK)
         return false;
-    row.blob(1, item.code);
-    row.blob(2, item.name);
-    row.integer(3, static_cast<unsigned char>(item.flag));
-    row.integer(4, item.position);
-    if (row.step() != SQLITE_DONE)
+    if (!m_addText &&
+        sqlite3_prepare_v2(m_db, "INSERT INTO texts(rowid, name, body) VALUES(?1, ?2, ?3)", -1,
+                           &m_addText, nullptr) != SQLITE_OK)
         return false;
-    Statement text(m_db, "INSERT INTO texts(rowid, name, body) VALUES(?1, ?2, ?3)");
-    if (!text)
+    sqlite3_reset(m_addItem);
+    sqlite3_bind_blob(m_addItem, 1, item.code.data(), int(item.code.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(m_addItem, 2, item.name.data(), int(item.name.size()), SQLITE_STATIC);
+    sqlite3_bind_int(m_addItem, 3, static_cast<unsigned char>(item.flag));
+    sqlite3_bind_int(m_addItem, 4, item.position);
+    int rc = sqlite3_step(m_addItem);
+    sqlite3_clear_bindings(m_addItem);
+    noteError(rc);
+    if (rc != SQLITE_DONE)
         return false;
-    text.integer(1, sqlite3_last_insert_rowid(m_db));
-    text.text(2, engineText(item.names));
-    text.text(3, engineText(item.text));
-    const int rc = text.step();
+    sqlite3_reset(m_addText);
+    sqlite3_bind_int64(m_addText, 1, sqlite3_last_insert_rowid(m_db));
+    sqlite3_bind_text(m_addText, 2, item.foldedNames.data(), int(item.foldedNames.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_text(m_addText, 3, item.foldedText.data(), int(item.foldedText.size()),
+                      SQLITE_STATIC);
+    rc = sqlite3_step(m_addText);
+    sqlite3_clear_bindings(m_addText);
     noteError(rc);
     return rc == SQLITE_DONE;
+}
+
+void KeptIndex::finalizeWriting() {
+    sqlite3_finalize(m_addItem);
+    sqlite3_finalize(m_addText);
+    m_addItem = m_addText = nullptr;
 }
 
 KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
@@ -248,6 +349,7 @@ KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
         }
         sqlite3_reset(meta.get());
     }
+    finalizeWriting();
     const bool done = exec("COMMIT");
     if (!done)
         rollback();
@@ -256,49 +358,116 @@ KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
 }
 
 void KeptIndex::rollback() {
+    finalizeWriting();
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_writing = false;
 }
 
+std::optional<std::vector<KeptIndex::Ranked>> KeptIndex::rank(const SearchQuery& query, int limit) {
+    std::vector<Ranked> rows;
+    if (query.isEmpty() || limit <= 0)
+        return rows;
+    constexpr std::int64_t kEverything = std::numeric_limits<std::int64_t>::max();
+    // Rows of (rowid, rank) of an expression, up to a rowid.
+    const auto scored = [&](const std::string& expression, std::int64_t last, bool inName) {
+        Statement matches(m_db, "SELECT rowid, hitrank(texts, 4.0, 1.0) FROM texts WHERE texts "
+                                "MATCH ?1 AND rowid <= ?2");
+        if (!matches)
+            return false;
+        matches.text(1, expression);
+        matches.integer(2, last);
+        int rc = SQLITE_ROW;
+        while ((rc = matches.step()) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(matches.get(), 0),
+                            sqlite3_column_double(matches.get(), 1), inName});
+        noteError(rc);
+        return rc == SQLITE_DONE;
+    };
+
+    // Ranked among the first matches in list order: ranking every match of a word that nearly
+    // every item holds would keep the user waiting for an order nobody reads.
+    const std::int64_t rankedAtMost =
+        std::max<std::int64_t>(kRankedAtMost, 2 * std::int64_t(limit));
+    std::int64_t last = kEverything;
+    {
+        Statement cap(m_db, "SELECT rowid FROM texts WHERE texts MATCH ?1 LIMIT 1 OFFSET ?2");
+        if (!cap)
+            return std::nullopt;
+        cap.text(1, query.engineExpression());
+        cap.integer(2, rankedAtMost - 1);
+        const int rc = cap.step();
+        noteError(rc);
+        if (rc == SQLITE_ROW)
+            last = sqlite3_column_int64(cap.get(), 0);
+        else if (rc != SQLITE_DONE)
+            return std::nullopt;
+    }
+    if (!scored(query.engineExpression(), last, false))
+        return std::nullopt;
+    // The items whose names hold every word come first, wherever they stand in the list: those
+    // among the ranked keep the whole query's rank, those beyond get their names' own.
+    const std::size_t ranked = rows.size();
+    if (!scored(query.engineNameExpression(), kEverything, true))
+        return std::nullopt;
+    std::unordered_set<std::int64_t> inName;
+    for (std::size_t i = ranked; i < rows.size(); ++i)
+        inName.insert(rows[i].id);
+    for (std::size_t i = 0; i < ranked; ++i)
+        rows[i].inName = inName.count(rows[i].id) > 0;
+    rows.erase(std::remove_if(rows.begin() + std::ptrdiff_t(ranked), rows.end(),
+                              [last](const Ranked& r) { return r.id <= last; }),
+               rows.end());
+
+    const auto better = [](const Ranked& a, const Ranked& b) {
+        if (a.inName != b.inName)
+            return a.inName;
+        return a.rank != b.rank ? a.rank < b.rank : a.id < b.id;
+    };
+    const std::size_t kept = std::min(rows.size(), std::size_t(limit));
+    std::partial_sort(rows.begin(), rows.begin() + std::ptrdiff_t(kept), rows.end(), better);
+    rows.resize(kept);
+    return rows;
+}
+
+std::optional<std::vector<KeptIndex::Found>>
+KeptIndex::describe(const std::vector<Ranked>& ranked) {
+    // Read in one pass in list order where the items lie close together, sought where not.
+    constexpr std::int64_t kGap = 64;
+    std::vector<std::pair<std::int64_t, std::size_t>> wanted;
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        wanted.emplace_back(ranked[i].id, i);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<Found> found(ranked.size());
+    Statement items(m_db, "SELECT id, code, name, flag, position FROM items WHERE id >= ?1 "
+                          "ORDER BY id");
+    if (!items)
+        return std::nullopt;
+    std::int64_t at = -1; // the id the statement stands on, or -1 when it must seek
+    for (const auto& [id, slot] : wanted) {
+        if (at < 0 || id - at > kGap) {
+            sqlite3_reset(items.get());
+            items.integer(1, id);
+            at = -1;
+        }
+        int rc = SQLITE_ROW;
+        while (at < id && (rc = items.step()) == SQLITE_ROW)
+            at = sqlite3_column_int64(items.get(), 0);
+        noteError(rc);
+        if (rc != SQLITE_ROW || at != id)
+            return std::nullopt; // an index that names an item it does not hold
+        Found& f = found[slot];
+        f.code = items.columnBytes(1);
+        f.name = items.columnBytes(2);
+        f.flag = char(sqlite3_column_int(items.get(), 3));
+        f.position = sqlite3_column_int(items.get(), 4);
+        f.rank = ranked[slot].rank;
+        f.inName = ranked[slot].inName;
+    }
+    return found;
+}
+
 std::optional<std::vector<KeptIndex::Found>> KeptIndex::search(const SearchQuery& query,
                                                                int limit) {
-    std::vector<Found> found;
-    if (query.isEmpty())
-        return found;
-    std::unordered_set<std::int64_t> inName;
-    {
-        Statement names(m_db, "SELECT rowid FROM texts WHERE texts MATCH ?1");
-        if (!names)
-            return std::nullopt;
-        names.text(1, query.engineNameExpression());
-        int rc = SQLITE_ROW;
-        while ((rc = names.step()) == SQLITE_ROW)
-            inName.insert(sqlite3_column_int64(names.get(), 0));
-        noteError(rc);
-        if (rc != SQLITE_DONE)
-            return std::nullopt;
-    }
-    // Names weigh more than texts in the engine's relevance.
-    Statement all(m_db, "SELECT items.id, items.code, items.name, items.flag, items.position, "
-                        "bm25(texts, 4.0, 1.0) AS score FROM texts JOIN items ON items.id = "
-                        "texts.rowid WHERE texts MATCH ?1 ORDER BY score LIMIT ?2");
-    if (!all)
-        return std::nullopt;
-    all.text(1, query.engineExpression());
-    all.integer(2, limit);
-    int rc = SQLITE_ROW;
-    while ((rc = all.step()) == SQLITE_ROW) {
-        Found f;
-        f.code = all.columnBytes(1);
-        f.name = all.columnBytes(2);
-        f.flag = char(sqlite3_column_int(all.get(), 3));
-        f.position = sqlite3_column_int(all.get(), 4);
-        f.rank = sqlite3_column_double(all.get(), 5);
-        f.inName = inName.count(sqlite3_column_int64(all.get(), 0)) > 0;
-        found.push_back(std::move(f));
-    }
-    noteError(rc);
-    if (rc != SQLITE_DONE)
-        return std::nullopt;
-    return found;
+    const auto ranked = rank(query, limit);
+    return ranked ? describe(*ranked) : std::nullopt;
 }

@@ -17,6 +17,7 @@
 #include "textsearch/SearchQuery.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
         int position = 0; // in the list, top items first
         QString names;    // every name the item is listed under, searched
         QString text;     // its plain text as the viewer shows it
+        // The two above as the engine is given them (fold() makes them; add() when not yet).
+        std::string foldedNames, foldedText;
+        bool folded = false;
     };
     struct Found {
         std::string code;
@@ -40,6 +44,12 @@ public:
         char flag = ' ';
         int position = 0;
         double rank = 0; // the engine's relevance: lower is better
+        bool inName = false;
+    };
+    // A match before what the list shows of it is read.
+    struct Ranked {
+        std::int64_t id = 0; // in list order
+        double rank = 0;     // the engine's relevance: lower is better
         bool inName = false;
     };
     enum class Write { Done, Busy, Failed };
@@ -61,12 +71,20 @@ public:
 
     // Replacing the whole content: Busy when another connection (another process) is writing.
     Write begin();
-    bool add(const Item& item);
+    // Folds an item's names and text for the engine, letting go of the texts as read; any
+    // thread may do it, so that reading the next items and writing this one overlap.
+    static void fold(Item& item);
+    bool add(Item& item);
     Write commit(const LibraryIdentity& id);
     void rollback();
 
-    // The items matching the query, best first, at most `limit`; nothing on an error, and
-    // damaged() tells whether the file is damaged.
+    // The items matching the query, best first, at most `limit`: those whose names hold every
+    // term, then by relevance among the first matches in list order (at least twice `limit`,
+    // and 2000); nothing on an error, and damaged() tells whether the file is damaged.
+    std::optional<std::vector<Ranked>> rank(const SearchQuery& query, int limit);
+    // What the list shows of ranked items, in their order.
+    std::optional<std::vector<Found>> describe(const std::vector<Ranked>& ranked);
+    // Both.
     std::optional<std::vector<Found>> search(const SearchQuery& query, int limit);
     bool damaged() const { return m_damaged; }
 
@@ -78,9 +96,14 @@ private:
     static std::unique_ptr<KeptIndex> openAt(const QString& file, bool memory, int* error);
     bool exec(const char* sql);
     bool prepareSchema();
+    bool isNewFile();
     void noteError(int code);
+    void finalizeWriting();
 
     sqlite3* m_db = nullptr;
+    // Prepared once for a whole build.
+    struct sqlite3_stmt* m_addItem = nullptr;
+    struct sqlite3_stmt* m_addText = nullptr;
     bool m_inMemory = false;
     bool m_damaged = false;
     bool m_writing = false;

@@ -4,7 +4,12 @@
 #include "library/LibraryLoader.h"
 #include "textsearch/ItemPlainText.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -27,8 +32,13 @@ std::vector<KeptIndex::Item> itemsOf(const ItemIndex& list) {
         const bool jump = list.flag(row) == '!';
         const auto [at, added] = byCode.try_emplace(keyOf(code), items.size());
         if (added) {
-            items.push_back({std::string(code), std::string(list.name(row)), list.flag(row), row,
-                             name, QString()});
+            KeptIndex::Item item;
+            item.code = std::string(code);
+            item.name = std::string(list.name(row));
+            item.flag = list.flag(row);
+            item.position = row;
+            item.names = name;
+            items.push_back(std::move(item));
             continue;
         }
         KeptIndex::Item& item = items[at->second];
@@ -42,6 +52,51 @@ std::vector<KeptIndex::Item> itemsOf(const ItemIndex& list) {
     }
     return items;
 }
+
+// Items read, made plain and folded on one thread, handed to the thread that gives them to the
+// engine: reading and indexing take about as long each, and overlap.
+class Handover {
+public:
+    // False once the taker has stopped.
+    bool put(std::size_t item) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_items.size() < kAhead || m_stopped; });
+        if (m_stopped)
+            return false;
+        m_items.push_back(item);
+        m_changed.notify_all();
+        return true;
+    }
+    void close() {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+    void stop() {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+    // Nothing once everything put was taken and the giver closed.
+    std::optional<std::size_t> take() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_items.empty() || m_closed; });
+        if (m_items.empty())
+            return std::nullopt;
+        const std::size_t item = m_items.front();
+        m_items.pop_front();
+        m_changed.notify_all();
+        return item;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 32;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::size_t> m_items;
+    bool m_closed = false;
+    bool m_stopped = false;
+};
 
 } // namespace
 
@@ -72,24 +127,37 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
     case KeptIndex::Write::Done:
         break;
     }
-    ItemPlainText plain;
+    Handover handover;
+    bool walked = false;
+    // The reading thread inherits this one's priority.
+    std::thread reader([&] {
+        ItemPlainText plain;
+        walked = library.libraryText.walkRecords(
+            [&](std::string_view code) { return pending.count(keyOf(code)) > 0; },
+            [&](std::string_view code, std::string_view record) {
+                const auto found = pending.find(keyOf(code));
+                const std::size_t at = found->second;
+                pending.erase(found);
+                items[at].text = plain.of(record, code);
+                KeptIndex::fold(items[at]);
+                return handover.put(at) && !cancelled();
+            },
+            [&](std::uint64_t done, std::uint64_t total) {
+                if (control.permille && total > 0)
+                    control.permille->store(int(done * 1000 / total), std::memory_order_relaxed);
+                return !cancelled();
+            });
+        handover.close();
+    });
     bool written = true;
-    const bool walked = library.libraryText.walkRecords(
-        [&](std::string_view code) { return pending.count(keyOf(code)) > 0; },
-        [&](std::string_view code, std::string_view record) {
-            const auto found = pending.find(keyOf(code));
-            KeptIndex::Item& item = items[found->second];
-            pending.erase(found);
-            item.text = plain.of(record, code);
-            written = index.add(item);
-            item.text.clear();
-            return written && !cancelled();
-        },
-        [&](std::uint64_t done, std::uint64_t total) {
-            if (control.permille && total > 0)
-                control.permille->store(int(done * 1000 / total), std::memory_order_relaxed);
-            return !cancelled();
-        });
+    while (const auto at = handover.take()) {
+        written = index.add(items[*at]);
+        std::string().swap(items[*at].foldedText);
+        if (!written || cancelled())
+            break;
+    }
+    handover.stop();
+    reader.join();
     // Items without a text are found by their names.
     for (const auto& [key, i] : pending)
         written = written && index.add(items[i]);

@@ -27,7 +27,7 @@ std::string phrase(const SearchQuery::Term& term) {
     std::string out = "\"";
     for (std::size_t i = 0; i < term.tokens.size(); ++i)
         out += (i ? " " : "") + term.tokens[i];
-    return out + "\"*";
+    return out + (term.lastIsBeginning() ? "\"*" : "\"");
 }
 
 } // namespace

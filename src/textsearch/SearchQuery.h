@@ -4,7 +4,9 @@
 // folded as the indexed texts are (letter case and diacritics ignored). An item matches when
 // it holds every term: a word matches the words that begin with it ("zivot" finds "životy"),
 // a phrase its words standing together in that order, each whole but the last, which may go
-// on. A word that folds into several ("half-life") is a phrase of them.
+// on. A word that folds into several ("half-life") is a phrase of them. A single letter stands
+// for itself only: the words beginning with it are nearly all, and gathering them for every
+// library would keep the user waiting at the first key.
 
 #include <QStringView>
 #include <string>
@@ -19,6 +21,8 @@ public:
     struct Term {
         std::vector<std::string> tokens; // folded words, [a-z0-9] only
         bool operator==(const Term&) const = default;
+        // Whether its last word matches the words that begin with it, or only itself.
+        bool lastIsBeginning() const { return tokens.back().size() >= 2; }
     };
 
     SearchQuery() = default;
@@ -28,7 +32,7 @@ public:
     const std::vector<Term>& terms() const { return m_terms; }
 
     // The query in the engine's syntax: every term, each a quoted phrase whose last word is a
-    // prefix; empty for an empty query.
+    // prefix (but a single letter); empty for an empty query.
     std::string engineExpression() const;
     // The same, limited to the item names.
     std::string engineNameExpression() const;

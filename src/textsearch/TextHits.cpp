@@ -59,7 +59,9 @@ void collectTerms(std::string_view folded, const SearchQuery& query, std::vector
             bool match = true;
             for (std::size_t k = 0; k + 1 < n && match; ++k)
                 match = words[i + k].text == term.tokens[k];
-            match = match && words[i + n - 1].text.starts_with(term.tokens[n - 1]);
+            const std::string_view last = words[i + n - 1].text;
+            match = match && (term.lastIsBeginning() ? last.starts_with(term.tokens[n - 1])
+                                                     : last == term.tokens[n - 1]);
             if (match) {
                 const std::size_t end = words[i + n - 1].start + term.tokens[n - 1].size();
                 out.push_back({qsizetype(words[i].start), qsizetype(end - words[i].start)});

@@ -82,6 +82,7 @@ TEST(KeptIndex, QueriesAgainstASmallLibrary) {
         {"viz", {"Doom"}},                 // the names of jump entries
         {"napoveda", {}},                  // help texts are not searched
         {"doom", {"Doom"}},                // one item, however listed
+        {"s", {"Duke"}},                   // one letter is a whole word, not a beginning
         {"", {}},
         {"\"\"", {}},
     };
@@ -92,6 +93,34 @@ TEST(KeptIndex, QueriesAgainstASmallLibrary) {
             expected.push_back("cheaty.vex:" + n);
         EXPECT_EQ(sorted(s.find(c.query)), sorted(expected));
     }
+}
+
+// A word in nearly every item is ranked among its first matches in list order, yet an item
+// whose name holds it comes first wherever it stands, and a word that few items hold is found
+// anywhere.
+TEST(KeptIndex, AWordInNearlyEveryItemKeepsNameMatchesFirst) {
+    Folder folder;
+    Library lib;
+    constexpr int kItems = 2600;
+    std::vector<std::string> codes, names, texts;
+    for (int i = 0; i < kItems; ++i) {
+        codes.push_back(std::string(1, char('A' + i / 1000)) +
+                        std::to_string(1000 + i % 1000).substr(1));
+        names.push_back(i == kItems - 3 ? "Bonus na konci" : "Položka " + std::to_string(i));
+        texts.push_back(searchfixture::plain(i == kItems - 2 ? "každá má bonus, tahle vzácný"
+                                                             : "každá položka má bonus"));
+    }
+    for (int i = 0; i < kItems; ++i)
+        lib.entry(names[std::size_t(i)].c_str(), codes[std::size_t(i)].c_str());
+    for (int i = 0; i < kItems; ++i)
+        lib.text(codes[std::size_t(i)].c_str(), texts[std::size_t(i)].c_str());
+    folder.add(QStringLiteral("cheaty.vex"), lib);
+    Searching s(folder, {QStringLiteral("cheaty.vex")});
+    ASSERT_EQ(s.search.readiness(0), CatalogueSearch::Readiness::Ready);
+    const Names bonus = s.find("bonus");
+    ASSERT_EQ(bonus.size(), 1000u);
+    EXPECT_EQ(bonus.front(), "cheaty.vex:Bonus na konci");
+    EXPECT_EQ(s.find("vzacny"), Names{"cheaty.vex:Položka " + std::to_string(kItems - 2)});
 }
 
 TEST(KeptIndex, NameMatchesComeFirstThenRelevanceThenCatalogueOrder) {

@@ -87,10 +87,11 @@ TEST(SearchCommand, BestFirstOneLinePerItemAcrossTheLibraries) {
         {{"idkfa", "iddqd"}, 0, "cheaty.vex\tD001\t2\tDoom\n"},                     // all words
         {{"cerveny", "klic"},
          0,
-         "cheaty.vex\tK001\t2\tKlíče\ncheaty.vex\tQ001\t2\tQuake\nnavody.vex\tN002\t2\tMapa\n"},
+         "cheaty.vex\tK001\t2\tKlíče\nnavody.vex\tN002\t2\tMapa\ncheaty.vex\tQ001\t2\tQuake\n"},
         // A phrase: quoted, or one argument with a space.
-        {{"\"cerveny klic\""}, 0, "cheaty.vex\tQ001\t1\tQuake\nnavody.vex\tN002\t1\tMapa\n"},
-        {{"cerveny klic"}, 0, "cheaty.vex\tQ001\t1\tQuake\nnavody.vex\tN002\t1\tMapa\n"},
+        // The shorter text first.
+        {{"\"cerveny klic\""}, 0, "navody.vex\tN002\t1\tMapa\ncheaty.vex\tQ001\t1\tQuake\n"},
+        {{"cerveny klic"}, 0, "navody.vex\tN002\t1\tMapa\ncheaty.vex\tQ001\t1\tQuake\n"},
         {{"\"klic cerveny"}, 1, ""}, // the words in another order
         // A quote left open closes at its argument's end: two words, not one phrase.
         {{"\"drak", "cerveny"}, 0, "cheaty.vex\tK001\t2\tKlíče\n"},

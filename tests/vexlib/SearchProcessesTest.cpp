@@ -74,7 +74,7 @@ TEST(SearchProcesses, BuildingTheSameIndexesAtOnceAllAnswerAlike) {
     dir.write("eggy.vex", bigLibrary(300, 150).bytes());
     const QStringList query = {QStringLiteral("-C"), QString::fromStdString(dir.path()),
                                QStringLiteral("cerveny klic")};
-    const std::string expected = "cheaty.vex\tQ001\t1\tQuake\nnavody.vex\tN002\t1\tMapa\n";
+    const std::string expected = "navody.vex\tN002\t1\tMapa\ncheaty.vex\tQ001\t1\tQuake\n";
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         QTemporaryDir cache; // fresh: every process finds every index missing
