@@ -354,6 +354,10 @@ KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
     if (!done)
         rollback();
     m_writing = false;
+    // The log a build wrote, as large as the index, is not left beside it while other
+    // connections stay open; when they are reading, it goes with the last of them.
+    if (done && !m_inMemory)
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     return done ? Write::Done : Write::Failed;
 }
 
