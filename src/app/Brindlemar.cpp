@@ -50,7 +50,7 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)),
       m_display(display ? std::move(display) : std::make_unique<QtDisplayBackend>()),
       m_pictures(37), m_pictures2(3), m_catalogue(m_workingDir),
-      m_search(SearchCache::defaultFolder()) {
+      m_search(SearchCache::defaultFolder()), m_kept(KeptItems::defaultFolder()) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Trace::mark("app: start");
     m_pictures.replaceAllFromFiles(BuiltInPictures::sharedList1Files());
@@ -184,8 +184,22 @@ void Brindlemar::catalogueChanged() {
     m_search.setLibraries(std::move(libraries));
 }
 
+QString Brindlemar::libraryOfChoice() const {
+    return QFileInfo(filePath(m_choice.currentLibraryFile)).absoluteFilePath();
+}
+
 int Brindlemar::searchLibraryOfChoice() const {
-    return m_search.indexOf(QFileInfo(filePath(m_choice.currentLibraryFile)).absoluteFilePath());
+    return m_search.indexOf(libraryOfChoice());
+}
+
+bool Brindlemar::toggleFavourite(const std::string& code, const std::string& name) {
+    const bool now = m_kept.toggleFavourite({libraryOfChoice(), code, name});
+    Q_EMIT favouritesChanged();
+    return now;
+}
+
+void Brindlemar::noteOpened(const std::string& code, const std::string& name) {
+    m_kept.noteOpened({libraryOfChoice(), code, name});
 }
 
 void Brindlemar::openFound(int searchLibrary, const std::string& code, const SearchQuery& query) {

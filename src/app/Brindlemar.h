@@ -10,6 +10,7 @@
 #include "appearance/DisplayBackend.h"
 #include "appearance/ImageList.h"
 #include "appearance/SkinSettings.h"
+#include "keptitems/KeptItems.h"
 #include "library/Catalogue.h"
 #include "library/LibraryLoader.h"
 #include "textsearch/CatalogueSearch.h"
@@ -78,6 +79,15 @@ public:
     // Opens a search result as a user would: the category chosen in the main menu (leaving the
     // item list of another), the item selected and shown with its first hit selected.
     void openFound(int searchLibrary, const std::string& code, const SearchQuery& query);
+    // The user's favourites and the items opened last, across every library.
+    KeptItems& kept() { return m_kept; }
+    // The absolute path of the library file chosen last.
+    QString libraryOfChoice() const;
+    // Marks the item shown in the viewer a favourite, or takes the mark away: true when it is
+    // one now. Help items are not kept.
+    bool toggleFavourite(const std::string& code, const std::string& name);
+    // The item was shown in the viewer.
+    void noteOpened(const std::string& code, const std::string& name);
     const QString& windowTitle() const { return m_windowTitle; }
     const QString& programVersion() const { return m_programVersion; }
     void setTitles(const QString& windowTitle, const QString& programVersion);
@@ -139,6 +149,8 @@ Q_SIGNALS:
     // ApplySkin has filled the scheme and the skin's keys: each window recolours its controls
     // from scheme() and skinSettings(), and repaints what draws with the scheme.
     void schemeChanged();
+    // An item became a favourite or stopped being one.
+    void favouritesChanged();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,6 +168,7 @@ private:
     LibraryChoice m_choice;
     LoadedLibrary m_library;
     CatalogueSearch m_search;
+    KeptItems m_kept;
     std::vector<int> m_searchSlots; // the catalogue slot of each library of the search
     QString m_windowTitle;
     QString m_programVersion;

@@ -5,11 +5,13 @@
 class ColourScheme;
 
 // One entry of the item list in the colour of its flag: new, supplemented, jump and top items
-// each have their scheme colour (top items also bold), kept while the entry is selected.
+// each have their scheme colour (top items also bold), kept while the entry is selected. A
+// favourite has a star before its name, in the same colour.
 class ItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int EntryHeight = 15;
+    static constexpr int StarWidth = 11; // before a favourite's name
 
     explicit ItemDelegate(const ColourScheme& scheme, QObject* parent = nullptr);
 
@@ -19,6 +21,8 @@ public:
 
     // The colour an item's name is drawn in for its flag; `plain` for an item without one.
     static QColor nameColour(QChar flag, const ColourScheme& scheme, const QColor& plain);
+    // A favourite's star, filling the box's height.
+    static void paintStar(QPainter* painter, const QRectF& box, const QColor& colour);
 
 private:
     const ColourScheme& m_scheme;

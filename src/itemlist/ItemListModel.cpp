@@ -26,10 +26,17 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         return Cp1250::toQString(m_index.name(index.row()));
     case FlagRole:
         return QChar(Cp1250::toUnicode(static_cast<unsigned char>(m_index.flag(index.row()))));
+    case FavouriteRole:
+        return !m_favourites.empty() &&
+               m_favourites.count(std::string(m_index.code(index.row()))) > 0;
     case Qt::AccessibleTextRole: {
-        const QString name = Cp1250::toQString(m_index.name(index.row()));
+        QString text = Cp1250::toQString(m_index.name(index.row()));
         const QString word = flagWord(m_index.flag(index.row()));
-        return word.isEmpty() ? name : name + QStringLiteral(", ") + word;
+        if (!word.isEmpty())
+            text += QStringLiteral(", ") + word;
+        if (data(index, FavouriteRole).toBool())
+            text += QStringLiteral(", oblíbená");
+        return text;
     }
     default:
         return {};
@@ -51,6 +58,14 @@ QString ItemListModel::flagWord(char flag) {
     default:
         return {};
     }
+}
+
+void ItemListModel::setFavourites(std::set<std::string> codes) {
+    if (codes == m_favourites)
+        return;
+    m_favourites = std::move(codes);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {FavouriteRole});
 }
 
 void ItemListModel::indexReplaced() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <set>
+#include <string>
 
 class ItemIndex;
 
@@ -10,7 +12,7 @@ class ItemIndex;
 class ItemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { FlagRole = Qt::UserRole + 1 };
+    enum Role { FlagRole = Qt::UserRole + 1, FavouriteRole };
 
     explicit ItemListModel(const ItemIndex& index, QObject* parent = nullptr);
 
@@ -23,7 +25,10 @@ public:
 
     // After the index has been rebuilt (a load or the filter).
     void indexReplaced();
+    // The codes of the library's favourites, drawn with a star.
+    void setFavourites(std::set<std::string> codes);
 
 private:
     const ItemIndex& m_index;
+    std::set<std::string> m_favourites;
 };

@@ -3,9 +3,12 @@
 #include "app/Brindlemar.h"
 #include "app/Unit4.h"
 #include "app/WindowSetup.h"
+#include "itemlist/KeptItemsDelegate.h"
+#include "itemlist/KeptItemsModel.h"
 #include "itemlist/TextSearchDelegate.h"
 #include "itemlist/TextSearchModel.h"
 #include "itemlist/mordle1.h"
+#include "library/Cp1250.h"
 #include "textsearch/CatalogueSearch.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
@@ -13,10 +16,14 @@
 #include "widgets/SkinFrame.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -70,11 +77,14 @@ void TForm24::buildControls() {
     WindowSetup::setPixelFont(Label1, "Arial", 12, true);
 
     m_model = new TextSearchModel(m_app.search(), this);
+    m_kept = new KeptItemsModel(this);
     ListBox1 = new QListView(p);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(10, 72, 460, 248);
+    m_modelDelegate = new TextSearchDelegate(s, ListBox1);
+    m_keptDelegate = new KeptItemsDelegate(s, ListBox1);
     ListBox1->setModel(m_model);
-    ListBox1->setItemDelegate(new TextSearchDelegate(s, ListBox1));
+    ListBox1->setItemDelegate(m_modelDelegate);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -83,7 +93,9 @@ void TForm24::buildControls() {
     ListBox1->setFocusPolicy(Qt::NoFocus); // typing goes on in the query while moving in here
     ListBox1->setAccessibleName(QStringLiteral("Nalezené položky"));
     ListBox1->setAccessibleDescription(
-        QStringLiteral("Šipkami vyberte položku, Enter ji otevře na prvním nalezeném místě"));
+        QStringLiteral("Šipkami vyberte položku, Enter ji otevře na prvním nalezeném místě; bez "
+                       "hledaných slov oblíbené a naposledy otevřené položky, Delete vybranou "
+                       "odebere"));
     WindowSetup::setPixelFont(ListBox1, "Arial", 12);
     connect(ListBox1, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { openResult(index.row()); });
@@ -209,10 +221,18 @@ void TForm24::runQuery() {
     else if (!m_waiting.isActive())
         m_waiting.start();
     if (query.isEmpty()) {
+        // Looked at again while indexes are built: the chosen row stays.
+        const int keep = showingKept() && ListBox1->currentIndex().isValid()
+                             ? ListBox1->currentIndex().row()
+                             : -1;
         m_model->clear();
-        Label1->setText(preparing);
+        useKeptList(true);
+        showKept(keep);
+        if (!preparing.isEmpty())
+            Label1->setText(Label1->text() + QStringLiteral(" – ") + preparing);
         return;
     }
+    useKeptList(false);
     const int only = libraries.size() == 1 ? libraries.front() : -1;
     m_model->setResults(query, m_app.search().search(query, only));
     const int found = m_model->rowCount();
@@ -256,9 +276,7 @@ bool TForm24::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm24::Edit1KeyDown(QKeyEvent* event) {
-    const int count = m_model->rowCount();
     const int current = ListBox1->currentIndex().isValid() ? ListBox1->currentIndex().row() : -1;
-    int to = current;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -267,35 +285,144 @@ bool TForm24::Edit1KeyDown(QKeyEvent* event) {
     case Qt::Key_Escape:
         reject();
         return true;
+    case Qt::Key_Delete:
+        // In the query it deletes as usual; with nothing typed, the chosen kept item.
+        if (!showingKept())
+            return false;
+        removeKept();
+        return true;
     case Qt::Key_Up:
-        to = current - 1;
-        break;
+        moveCurrent(current - 1, -1);
+        return true;
     case Qt::Key_Down:
-        to = current + 1;
-        break;
+        moveCurrent(current + 1, 1);
+        return true;
     case Qt::Key_PageUp:
-        to = current - kPage;
-        break;
+        moveCurrent(current - kPage, -1);
+        return true;
     case Qt::Key_PageDown:
-        to = current + kPage;
-        break;
+        moveCurrent(current + kPage, 1);
+        return true;
     default:
         return false;
     }
-    if (count > 0)
-        ListBox1->setCurrentIndex(m_model->index(std::clamp(to, 0, count - 1)));
-    return true;
+}
+
+// To the row `to` of the list shown, or the nearest one that can be chosen beyond it in the
+// direction of `step` (headings cannot), else back against it.
+void TForm24::moveCurrent(int to, int step) {
+    QAbstractItemModel* model = ListBox1->model();
+    const int count = model->rowCount();
+    if (count == 0)
+        return;
+    to = std::clamp(to, 0, count - 1);
+    for (int direction : {step, -step}) {
+        for (int row = to; row >= 0 && row < count; row += direction) {
+            if (model->flags(model->index(row, 0)) & Qt::ItemIsSelectable) {
+                ListBox1->setCurrentIndex(model->index(row, 0));
+                return;
+            }
+        }
+    }
+}
+
+bool TForm24::showingKept() const {
+    return ListBox1->model() == m_kept;
+}
+
+void TForm24::useKeptList(bool kept) {
+    if (kept == showingKept())
+        return;
+    ListBox1->setModel(kept ? static_cast<QAbstractItemModel*>(m_kept) : m_model);
+    ListBox1->setItemDelegate(kept ? static_cast<QAbstractItemDelegate*>(m_keptDelegate)
+                                   : m_modelDelegate);
+    ListBox1->setAccessibleName(kept ? QStringLiteral("Oblíbené a naposledy otevřené položky")
+                                     : QStringLiteral("Nalezené položky"));
+}
+
+// The favourites and the items opened last, as their files hold them now; the row `keepRow`
+// (or the nearest that can be chosen) is made current, else the first item.
+void TForm24::showKept(int keepRow) {
+    KeptItems& kept = m_app.kept();
+    kept.reload();
+    CatalogueSearch& search = m_app.search();
+    // Which codes each library still holds, where its index can tell.
+    std::map<int, std::set<std::string>> wanted;
+    for (const auto* list : {&kept.favourites(), &kept.history()}) {
+        for (const KeptItem& k : *list) {
+            if (const int library = search.indexOf(k.library); library >= 0)
+                wanted[library].insert(k.code);
+        }
+    }
+    std::map<int, std::optional<std::set<std::string>>> held;
+    for (const auto& [library, codes] : wanted)
+        held[library] = search.holding(library, codes);
+    std::vector<KeptItemsModel::Row> rows;
+    const auto add = [&](const QString& heading, const std::vector<KeptItem>& items,
+                         bool favourite) {
+        if (items.empty())
+            return;
+        KeptItemsModel::Row head;
+        head.heading = true;
+        head.text = heading;
+        rows.push_back(head);
+        for (const KeptItem& k : items) {
+            KeptItemsModel::Row row;
+            row.favourite = favourite;
+            row.item = k;
+            row.text = Cp1250::toQString(k.name);
+            row.library = search.indexOf(k.library);
+            row.category = row.library >= 0 ? search.library(row.library).name
+                                            : QFileInfo(k.library).fileName();
+            const auto codes = held.find(row.library);
+            row.available = row.library >= 0 && (codes == held.end() || !codes->second ||
+                                                 codes->second->count(k.code) > 0);
+            rows.push_back(std::move(row));
+        }
+    };
+    add(QStringLiteral("Oblíbené"), kept.favourites(), true);
+    add(QStringLiteral("Naposledy otevřené"), kept.history(), false);
+    m_kept->setRows(std::move(rows));
+    Label1->setText(m_kept->rowCount() == 0
+                        ? QStringLiteral("Zatím žádné oblíbené ani naposledy otevřené položky "
+                                         "(Ctrl+D v textu položky)")
+                        : QStringLiteral("Oblíbené a naposledy otevřené položky"));
+    moveCurrent(keepRow < 0 ? 0 : keepRow, 1);
+}
+
+void TForm24::removeKept() {
+    const int row = ListBox1->currentIndex().isValid() ? ListBox1->currentIndex().row() : -1;
+    if (row < 0 || row >= m_kept->rowCount() || m_kept->row(row).heading)
+        return;
+    const KeptItemsModel::Row& chosen = m_kept->row(row);
+    if (chosen.favourite) {
+        m_app.kept().removeFavourite(chosen.item);
+        Q_EMIT m_app.favouritesChanged();
+    } else {
+        m_app.kept().removeFromHistory(chosen.item);
+    }
+    showKept(row);
 }
 
 void TForm24::openCurrent() {
     const QModelIndex current = ListBox1->currentIndex();
     if (current.isValid())
         openResult(current.row());
-    else if (m_model->rowCount() > 0)
+    else if (!showingKept() && m_model->rowCount() > 0)
         openResult(0);
 }
 
 void TForm24::openResult(int row) {
+    if (showingKept()) {
+        if (row < 0 || row >= m_kept->rowCount())
+            return;
+        const KeptItemsModel::Row& kept = m_kept->row(row);
+        if (kept.heading || !kept.available)
+            return; // nothing to open
+        m_chosen = {kept.library, kept.item.code, SearchQuery()};
+        accept();
+        return;
+    }
     if (row < 0 || row >= m_model->rowCount())
         return;
     const CatalogueSearch::Result& r = m_model->result(row);

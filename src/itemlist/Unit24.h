@@ -2,7 +2,8 @@
 
 // The full-text search window: words typed, the items whose names or texts hold them listed
 // best first, one of them opened in the viewer at its first hit. Opened from the main menu it
-// searches every library; from the item list, the open one, or all of them when asked.
+// searches every library; from the item list, the open one, or all of them when asked. While
+// nothing is typed it lists the favourites and the items opened last, of every library.
 
 #include "app/FormDialog.h"
 #include "textsearch/SearchQuery.h"
@@ -12,6 +13,9 @@
 
 class Brindlemar;
 class FlatTextButton;
+class KeptItemsDelegate;
+class KeptItemsModel;
+class TextSearchDelegate;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +38,7 @@ public:
     QListView* resultList() const { return ListBox1; }
     QCheckBox* everywhereBox() const { return CheckBox1; }
     TextSearchModel* results() const { return m_model; }
+    KeptItemsModel* keptItems() const { return m_kept; }
     QString status() const;
 
     // After the window has closed: what the user chose to open (library -1 for nothing), and
@@ -54,6 +59,11 @@ private:
     void buildControls();
     void applyScheme();
     void runQuery();
+    void showKept(int keepRow = -1);
+    void useKeptList(bool kept);
+    bool showingKept() const;
+    void removeKept();
+    void moveCurrent(int to, int step);
     void lookAgain();
     std::vector<int> searched() const;
     QString readinessText(const std::vector<int>& libraries) const;
@@ -64,6 +74,9 @@ private:
     Brindlemar& m_app;
     int m_library = -1; // the open library's, or -1 for every library
     TextSearchModel* m_model = nullptr;
+    TextSearchDelegate* m_modelDelegate = nullptr;
+    KeptItemsModel* m_kept = nullptr;
+    KeptItemsDelegate* m_keptDelegate = nullptr;
     QTimer m_waiting;         // while indexes are being built
     std::vector<int> m_ready; // which searched libraries were ready at the last query
     Choice m_chosen;

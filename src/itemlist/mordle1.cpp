@@ -92,6 +92,7 @@ TForm1::TForm1(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     LMDScrollText1->start();
     Edit1->clear();
     connect(&m_app, &Brindlemar::schemeChanged, this, &TForm1::applyScheme);
+    connect(&m_app, &Brindlemar::favouritesChanged, this, &TForm1::showFavourites);
 }
 
 TForm1::~TForm1() = default;
@@ -362,8 +363,13 @@ void TForm1::indexReplaced() {
     ListBox1->selectionModel()->clear();
 }
 
+void TForm1::showFavourites() {
+    m_model->setFavourites(m_app.kept().favouriteCodesIn(m_app.libraryOfChoice()));
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    showFavourites();
     FormPaint();
     Edit1->setFocus();
 }

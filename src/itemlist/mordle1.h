@@ -30,6 +30,8 @@ public:
     QListView* itemList() const { return ListBox1; }
     QLineEdit* quickSearch() const { return Edit1; }
     ItemListModel* model() const { return m_model; }
+    // The open library's favourites drawn with their stars.
+    void showFavourites();
 
     // Shows the scrolling news line and sets it moving.
     void startNews();

@@ -320,3 +320,14 @@ void CatalogueSearch::waitUntilSettled() {
                !m_started;
     });
 }
+
+std::optional<std::set<std::string>> CatalogueSearch::holding(int library,
+                                                              const std::set<std::string>& codes) {
+    if (library < 0 || library >= libraryCount() || readiness(library) != Readiness::Ready)
+        return std::nullopt;
+    KeptIndex* index = reader(library);
+    auto held = index ? index->holding(codes) : std::nullopt;
+    if (!held)
+        m_readers[std::size_t(library)].reset();
+    return held;
+}

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     // The matches in every ready library (or in one), name matches first, then by relevance,
     // then in catalogue and list order.
     std::vector<Result> search(const SearchQuery& query, int only = -1, int limit = 1000);
+    // Which of these codes a library holds, when its index is ready.
+    std::optional<std::set<std::string>> holding(int library, const std::set<std::string>& codes);
 
     // Waits until no library is being checked or built (tools and tests).
     void waitUntilSettled();

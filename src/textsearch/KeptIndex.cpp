@@ -475,3 +475,22 @@ std::optional<std::vector<KeptIndex::Found>> KeptIndex::search(const SearchQuery
     const auto ranked = rank(query, limit);
     return ranked ? describe(*ranked) : std::nullopt;
 }
+
+std::optional<std::set<std::string>> KeptIndex::holding(const std::set<std::string>& codes) {
+    std::set<std::string> held;
+    if (codes.empty())
+        return held;
+    Statement all(m_db, "SELECT code FROM items");
+    if (!all)
+        return std::nullopt;
+    int rc = SQLITE_ROW;
+    while ((rc = all.step()) == SQLITE_ROW) {
+        std::string code = all.columnBytes(0);
+        if (codes.count(code))
+            held.insert(std::move(code));
+    }
+    noteError(rc);
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return held;
+}

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
     std::optional<std::vector<Found>> describe(const std::vector<Ranked>& ranked);
     // Both.
     std::optional<std::vector<Found>> search(const SearchQuery& query, int limit);
+    // Which of these codes the indexed library holds.
+    std::optional<std::set<std::string>> holding(const std::set<std::string>& codes);
     bool damaged() const { return m_damaged; }
 
     // Removes the index's files (a damaged one, before it is made anew).

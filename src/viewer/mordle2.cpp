@@ -174,6 +174,8 @@ void TForm2::buildControls() {
     connect(Action1, &QShortcut::activated, this, &TForm2::LMDMMButton4Click);
     auto* nextHit = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(nextHit, &QShortcut::activated, this, &TForm2::nextTextHit);
+    auto* favourite = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    connect(favourite, &QShortcut::activated, this, &TForm2::toggleFavourite);
 }
 
 void TForm2::buildInfoBar() {
@@ -214,6 +216,17 @@ void TForm2::buildInfoBar() {
         l->setMouseTracking(true);
         l->installEventFilter(this);
     }
+    Label9 = new QLabel(p);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(22, 377, 600, 21);
+    Label9->setAlignment(Qt::AlignCenter);
+    Label9->setTextFormat(Qt::PlainText);
+    Label9->setAutoFillBackground(true);
+    WindowSetup::setPixelFont(Label9, "Arial", 12, true);
+    Label9->hide();
+    m_noteShown.setSingleShot(true);
+    m_noteShown.setInterval(2500);
+    connect(&m_noteShown, &QTimer::timeout, Label9, &QWidget::hide);
     Label2->hide();
     for (QWidget* w : {static_cast<QWidget*>(LMDLImage2), static_cast<QWidget*>(Label2),
                        static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label5)})
@@ -325,6 +338,10 @@ void TForm2::ShowSelectedItem() {
     RichView1->resize(RichView1->width(), TextHeight);
     if (m_app.settings().infoBar == 1 && m_currentItemCode.front() != 'R')
         fillInfoBar();
+    m_noteShown.stop();
+    Label9->hide();
+    if (m_currentItemCode.front() != 'R')
+        m_app.noteOpened(m_currentItemCode, ItemRenderer::composeTitle(index, i));
     show();
     m_app.setHourglass(false);
     list->hide();
@@ -420,6 +437,44 @@ void TForm2::nextTextHit() {
     if (next == m_textHits.end())
         next = m_textHits.begin();
     RichView1->select(int(next->start), int(next->start + next->length));
+}
+
+void TForm2::toggleFavourite() {
+    if (!isVisible() || m_currentItemCode.empty())
+        return;
+    if (m_currentItemCode.front() == 'R') {
+        showNote(QStringLiteral("Nápověda se do oblíbených nepřidává"));
+        return;
+    }
+    // Kept under the name the viewer shows (a jump entry's target's own).
+    const ItemIndex& index = m_app.library().index;
+    const int i = m_app.form1()->selectedIndex();
+    const std::string name = i >= 0 && i < index.count() && index.code(i) == m_currentItemCode
+                                 ? ItemRenderer::composeTitle(index, i)
+                                 : m_currentItemCode;
+    QString text = m_app.toggleFavourite(m_currentItemCode, name)
+                       ? QStringLiteral("Přidáno do oblíbených")
+                       : QStringLiteral("Odebráno z oblíbených");
+    if (!m_app.kept().lastError().isEmpty())
+        text += QStringLiteral(" – jen do konce běhu, nelze uložit: ") + m_app.kept().lastError();
+    showNote(text);
+}
+
+void TForm2::showNote(const QString& text) {
+    const ColourScheme& s = m_app.scheme();
+    QPalette p = Label9->palette();
+    p.setColor(QPalette::Window, s.colour(ColourScheme::F1lbpozadi));
+    p.setColor(QPalette::WindowText, s.colour(ColourScheme::F2infdata));
+    Label9->setPalette(p);
+    Label9->setText(text);
+    Label9->setAccessibleName(text);
+    Label9->show();
+    Label9->raise();
+    m_noteShown.start();
+}
+
+QString TForm2::note() const {
+    return Label9->isVisible() ? Label9->text() : QString();
 }
 
 bool TForm2::scanLinks(RichView* view) {

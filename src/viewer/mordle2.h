@@ -48,6 +48,11 @@ public:
     // selected and scrolled into view; F3 goes on to the next.
     void showTextHits(const SearchQuery& query);
     void nextTextHit();
+    // Ctrl+D: the item shown becomes a favourite, or stops being one; a note says which.
+    void toggleFavourite();
+    // A short note in the information bar's place, for a moment.
+    void showNote(const QString& text);
+    QString note() const;
     // While set, RenderHelpText fills the help window instead of this one.
     void setHelpTarget(int target) { helpTarget = target; }
 
@@ -111,6 +116,8 @@ private:
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr; // the note
+    QTimer m_noteShown;
     PictureButton* LMDMMButton1 = nullptr;
     PictureButton* LMDMMButton2 = nullptr;
     PictureButton* LMDMMButton3 = nullptr;

@@ -162,7 +162,8 @@ def main():
             shutil.copy(os.path.join(demo, name), work)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                XDG_CONFIG_HOME=os.path.join(work, "config"),
-               XDG_CACHE_HOME=os.path.join(work, "cache"))
+               XDG_CACHE_HOME=os.path.join(work, "cache"),
+               XDG_DATA_HOME=os.path.join(work, "data"))
     env.pop("QT_QPA_PLATFORM", None)
     brindlemar = subprocess.Popen([program], cwd=work, env=env)
     try:

@@ -12,9 +12,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    // The kept search indexes of the tests' libraries go to a cache of their own, gone after.
+    // The kept search indexes of the tests' libraries, and the favourites and history of their
+    // runs, go to folders of their own, gone after.
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QStandardPaths::setTestModeEnabled(true);
     GuardedApplication app(argc, argv);
     FontSubstitutions::install();

@@ -1,0 +1,46 @@
+#pragma once
+
+// One list of kept items on disk: UTF-8 text, an item a line, LIBRARY<TAB>CODE<TAB>NAME, the
+// newest first. A line that does not read as an item is skipped and the rest kept. Every change
+// reads the file again and writes it whole, atomically, under a lock that every process of the
+// program takes, so that two of them running at once never lose each other's items; a file
+// that exists but cannot be read is never written over.
+
+#include "keptitems/KeptItem.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class KeptItemFile {
+public:
+    // Far more than any list holds; a larger file is not ours to read.
+    static constexpr qint64 MaxBytes = 4 << 20;
+
+    enum class Status { Read, Missing, Unreadable };
+    struct Contents {
+        Status status = Status::Missing;
+        std::vector<KeptItem> items;
+        int skipped = 0; // lines that were not items
+        QString error;   // why it could not be read
+    };
+    struct Outcome {
+        bool written = false;
+        std::vector<KeptItem> items; // as the file now holds them, or as they were read
+        QString error;               // why nothing was written
+    };
+
+    explicit KeptItemFile(QString path) : m_path(std::move(path)) {}
+    const QString& path() const { return m_path; }
+
+    Contents read() const;
+    // Applies `change` to what the file holds now and writes the result.
+    Outcome update(const std::function<void(std::vector<KeptItem>&)>& change) const;
+
+    static std::vector<KeptItem> parse(const QByteArray& text, int* skipped = nullptr);
+    static QByteArray serialise(const std::vector<KeptItem>& items);
+
+private:
+    QString m_path;
+};
