@@ -15,6 +15,7 @@
 
 #include "BigLibrary.h"
 #include "PlainTextFloor.h"
+#include "ProcessStatus.h"
 #include "appearance/FontSubstitutions.h"
 #include "library/ItemSearch.h"
 #include "library/LibraryLoader.h"
@@ -358,16 +359,6 @@ double counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
     return found == r.counters.end() ? 0 : double(found->second);
 }
 
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    }
-    return 0;
-}
-
 // In a fresh process: resident memory before the CatalogueSearch is made, and after its
 // indexes were found current and every query ran three times; anonymous memory alone, and the
 // peak. SQLite reads the files (no memory mapping), so the page cache is not counted.
@@ -377,9 +368,9 @@ int residentChild(int argc, char** argv) {
     for (int i = 3; i < argc; ++i)
         libraries.push_back({QString::fromLocal8Bit(argv[i]), QString::fromLocal8Bit(argv[i])});
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = statusKiB("VmRSS:");
-    const long anonBefore = statusKiB("RssAnon:");
+    ProcessStatus::resetPeak();
+    const long before = ProcessStatus::kib("VmRSS");
+    const long anonBefore = ProcessStatus::kib("RssAnon");
     CatalogueSearch search(QString::fromLocal8Bit(argv[2]));
     search.setLibraries(libraries);
     search.start();
@@ -389,8 +380,8 @@ int residentChild(int argc, char** argv) {
             benchmark::DoNotOptimize(search.search(SearchQuery{QString::fromUtf8(q.text)}));
         benchmark::DoNotOptimize(search.search(SearchQuery{QString::fromUtf8(kOneLetter.text)}));
     }
-    std::printf("%ld %ld %ld %ld %ld\n", before, statusKiB("VmRSS:"), anonBefore,
-                statusKiB("RssAnon:"), statusKiB("VmHWM:"));
+    std::printf("%ld %ld %ld %ld %ld\n", before, ProcessStatus::kib("VmRSS"), anonBefore,
+                ProcessStatus::kib("RssAnon"), ProcessStatus::kib("VmHWM"));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // and locating the last item are timed in the same run, and the peak memory of one load is
 // measured in a child process.
 
+#include "ProcessStatus.h"
 #include "library/DecodedText.h"
 #include "library/FileBytes.h"
 #include "library/LibraryFile.h"
@@ -191,21 +192,11 @@ void BM_LocateLast(benchmark::State& state) {
 
 // Peak resident memory that one load adds, measured in a fresh process of this program, so
 // that memory this one generated and freed can't be reused unseen.
-long kbFromStatus(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::string(key).size()));
-    }
-    return -1;
-}
-
 int printLoadPeak(const char* path) {
-    const long before = kbFromStatus("VmRSS:");
+    const long before = ProcessStatus::kib("VmRSS");
     const LoadedLibrary loaded = fullLoad(QString::fromLocal8Bit(path));
     benchmark::DoNotOptimize(loaded.names.data());
-    std::printf("%ld\n", kbFromStatus("VmHWM:") - before);
+    std::printf("%ld\n", ProcessStatus::kib("VmHWM") - before);
     return 0;
 }
 

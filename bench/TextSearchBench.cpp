@@ -11,6 +11,7 @@
 
 #include "BigLibrary.h"
 #include "PlainTextFloor.h"
+#include "ProcessStatus.h"
 #include "appearance/FontSubstitutions.h"
 #include "library/LibraryLoader.h"
 #include "textsearch/ListMatches.h"
@@ -115,28 +116,18 @@ public:
     }
 };
 
-long residentKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    }
-    return 0;
-}
-
 // Memory given back to the system first, and the peak reset, so neither the memory freed after
 // generating the library nor its peak hides or inflates the build's.
 void measureMemory() {
     const std::uint64_t body = fixture().library.libraryText.storedSize();
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = residentKiB("VmRSS:");
+    ProcessStatus::resetPeak();
+    const long before = ProcessStatus::kib("VmRSS");
     const auto index = TextIndexBuilder::build(fixture().library.libraryText, fixture().codes);
-    const long peak = residentKiB("VmHWM:");
-    const long after = residentKiB("VmRSS:");
+    const long peak = ProcessStatus::kib("VmHWM");
+    const long after = ProcessStatus::kib("VmRSS");
     malloc_trim(0);
-    const long kept = residentKiB("VmRSS:");
+    const long kept = ProcessStatus::kib("VmRSS");
     const double mb = 1024.0 * 1024.0;
     std::printf("body: %.1f MB; index holds %.1f MB (%.2f of the body), %d texts, %.1f MB of "
                 "folded text\n",

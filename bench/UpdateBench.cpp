@@ -14,6 +14,7 @@
 // not raise the peak either.
 
 #include "BigLibrary.h"
+#include "ProcessStatus.h"
 #include "library/TextSubstitution.h"
 #include "update/DirectoryFiles.h"
 #include "update/UpdateApplier.h"
@@ -36,24 +37,7 @@ constexpr std::size_t kTextBytes = 1000;
 constexpr int kNewTexts = 100;
 constexpr std::size_t kBlock = std::size_t(1) << 20;
 
-// Kilobytes of one line of /proc/self/status ("VmRSS", "VmHWM").
-long statusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
-}
-
-// The high-water mark starts again from the memory in use now.
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-const long g_startKb = statusKb("VmRSS");
+const long g_startKb = ProcessStatus::kib("VmRSS");
 
 // Writes stored bytes through a 1 MiB buffer.
 class StoredWriter {
@@ -200,7 +184,7 @@ void ApplyUpdate(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         f.restore();
-        resetPeak();
+        ProcessStatus::resetPeak();
         state.ResumeTiming();
         DirectoryFiles files(f.root());
         const UpdateOutcome o = UpdateApplier(files).apply("a.upd");
@@ -209,7 +193,7 @@ void ApplyUpdate(benchmark::State& state) {
             return;
         }
         state.PauseTiming();
-        peak = std::max(peak, statusKb("VmHWM") - g_startKb);
+        peak = std::max(peak, ProcessStatus::kib("VmHWM") - g_startKb);
         state.ResumeTiming();
     }
     g_peakAboveStartKb = std::max(g_peakAboveStartKb, peak);
