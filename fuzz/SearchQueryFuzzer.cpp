@@ -60,14 +60,16 @@ int matches(const std::string& expression) {
     return rows;
 }
 
-// Every term a quoted phrase of its tokens, the last one a prefix, joined by AND.
+// Every term a quoted phrase of its tokens, the last one a prefix unless it is a single letter,
+// joined by AND.
 void checkExpression(const SearchQuery& query) {
     std::string expected;
     for (const SearchQuery::Term& term : query.terms()) {
         std::string phrase;
         for (const std::string& token : term.tokens)
             phrase += (phrase.empty() ? "" : " ") + token;
-        expected += (expected.empty() ? "\"" : " AND \"") + phrase + "\"*";
+        const bool beginning = term.tokens.back().size() >= 2;
+        expected += (expected.empty() ? "\"" : " AND \"") + phrase + (beginning ? "\"*" : "\"");
     }
     const std::string expression = query.engineExpression();
     if (expression != expected)

@@ -69,9 +69,12 @@ std::vector<KeptItem> KeptItemFile::parse(const QByteArray& text, int* skipped) 
             continue;
         const QList<QByteArray> fields = line.split('\t');
         const QString library = fields.size() == 3 ? QString::fromUtf8(fields[0]) : QString();
+        // A line end inside a name would split its line when it is written again.
+        const QByteArray nameBytes =
+            fields.size() == 3 ? QByteArray(fields[2]).replace('\r', ' ') : QByteArray();
         const auto name = fields.size() == 3
-                              ? Cp1250::fromUtf8(std::string_view(fields[2].constData(),
-                                                                  std::size_t(fields[2].size())))
+                              ? Cp1250::fromUtf8(std::string_view(nameBytes.constData(),
+                                                                  std::size_t(nameBytes.size())))
                               : std::nullopt;
         if (fields.size() != 3 || !QDir::isAbsolutePath(library) || !isCode(fields[1]) ||
             fields[1].startsWith('R') || !name || library.toUtf8() != fields[0]) {

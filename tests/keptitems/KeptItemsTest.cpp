@@ -99,12 +99,14 @@ TEST(KeptItems, ADamagedLineIsSkippedAndTheRestKept) {
                               "/hry/cheaty.vex\tD 05\tMezera\n"
                               "/hry/cheaty.vex\tD006\t\xff\xfe\n"         // not UTF-8
                               "/hry/cheaty.vex\tD007\t日本\n"             // beyond code page 1250
+                              "/hry/cheaty.vex\tD008\tDva\rřádky\n"       // kept on one line
                               "/hry/navody.vex\tN001\tŽivoty navíc\r\n"); // a Windows line end
     KeptItems kept(d.path());
-    EXPECT_EQ(names(kept.favourites()), (Names{"Doom", "Životy navíc"}));
+    EXPECT_EQ(names(kept.favourites()), (Names{"Doom", "Dva řádky", "Životy navíc"}));
     kept.toggleFavourite(item("/hry/cheaty.vex", "H001", "Hexen"));
     EXPECT_EQ(d.read("favourites.tsv"), QByteArray("/hry/cheaty.vex\tH001\tHexen\n"
                                                    "/hry/cheaty.vex\tD001\tDoom\n"
+                                                   "/hry/cheaty.vex\tD008\tDva řádky\n"
                                                    "/hry/navody.vex\tN001\tŽivoty navíc\n"));
 }
 
