@@ -340,8 +340,13 @@ void TForm2::ShowSelectedItem() {
         fillInfoBar();
     m_noteShown.stop();
     Label9->hide();
-    if (m_currentItemCode.front() != 'R')
-        m_app.noteOpened(m_currentItemCode, ItemRenderer::composeTitle(index, i));
+    if (m_currentItemCode.front() != 'R') {
+        // Saved once the viewer is on the screen: the write waits for the disk.
+        QTimer::singleShot(
+            0, this, [this, code = m_currentItemCode, name = ItemRenderer::composeTitle(index, i)] {
+                m_app.noteOpened(code, name);
+            });
+    }
     show();
     m_app.setHourglass(false);
     list->hide();
