@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,7 +334,10 @@ bool TForm24::showingKept() const {
 void TForm24::useKeptList(bool kept) {
     if (kept == showingKept())
         return;
+    // The view makes a selection model for each model it is given and keeps the old one.
+    QItemSelectionModel* previous = ListBox1->selectionModel();
     ListBox1->setModel(kept ? static_cast<QAbstractItemModel*>(m_kept) : m_model);
+    delete previous;
     ListBox1->setItemDelegate(kept ? static_cast<QAbstractItemDelegate*>(m_keptDelegate)
                                    : m_modelDelegate);
     ListBox1->setAccessibleName(kept ? QStringLiteral("Oblíbené a naposledy otevřené položky")
