@@ -126,23 +126,21 @@ KeptItemFile::update(const std::function<void(std::vector<KeptItem>&)>& change) 
     Outcome outcome;
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        outcome.items = read().items;
-        change(outcome.items);
         outcome.error = QStringLiteral("cannot make the folder %1").arg(folder);
         return outcome;
     }
     const FolderLock lock(folder);
-    Contents now = read();
-    outcome.items = std::move(now.items);
-    change(outcome.items);
     if (!lock.held()) {
         outcome.error = QStringLiteral("another copy of the program keeps the folder locked");
         return outcome;
     }
+    Contents now = read();
     if (now.status == Status::Unreadable) {
         outcome.error = now.error;
         return outcome;
     }
+    outcome.items = std::move(now.items);
+    change(outcome.items);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(serialise(outcome.items)) < 0 ||
         !file.commit()) {

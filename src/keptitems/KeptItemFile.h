@@ -27,7 +27,7 @@ public:
     };
     struct Outcome {
         bool written = false;
-        std::vector<KeptItem> items; // as the file now holds them, or as they were read
+        std::vector<KeptItem> items; // as the file now holds them, when written
         QString error;               // why nothing was written
     };
 

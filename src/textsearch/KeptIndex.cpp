@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kFormat = 2;
+constexpr int kFormat = 3;
 // Each open index's page cache: queries over every library together stay small in memory.
 constexpr int kCacheKiB = 512;
 // Words the engine gathers in memory before writing them out: fewer, larger pieces to merge.
@@ -38,9 +38,6 @@ public:
     sqlite3_stmt* get() const { return m_stmt; }
     void text(int i, const std::string& s) {
         sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
-    }
-    void blob(int i, const std::string& s) {
-        sqlite3_bind_blob(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
     }
     void integer(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i, v); }
     int step() { return sqlite3_step(m_stmt); }
@@ -236,7 +233,7 @@ bool KeptIndex::prepareSchema() {
     exec("PRAGMA synchronous=NORMAL");
     return exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)") &&
            exec("CREATE TABLE IF NOT EXISTS items(id INTEGER PRIMARY KEY, code BLOB, name BLOB, "
-                "flag INTEGER, position INTEGER)") &&
+                "flag INTEGER)") &&
            exec("CREATE VIRTUAL TABLE IF NOT EXISTS texts USING fts5(name, body, content='', "
                 "tokenize='ascii')") &&
            !m_damaged;
@@ -296,9 +293,8 @@ void KeptIndex::fold(Item& item) {
 bool KeptIndex::add(Item& item) {
     fold(item);
     if (!m_addItem &&
-        sqlite3_prepare_v2(m_db,
-                           "INSERT INTO items(code, name, flag, position) VALUES(?1, ?2, ?3, ?4)",
-                           -1, &m_addItem, nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(m_db, "INSERT INTO items(code, name, flag) VALUES(?1, ?2, ?3)", -1,
+                           &m_addItem, nullptr) != SQLITE_OK)
         return false;
     if (!m_addText &&
         sqlite3_prepare_v2(m_db, "INSERT INTO texts(rowid, name, body) VALUES(?1, ?2, ?3)", -1,
@@ -308,7 +304,6 @@ bool KeptIndex::add(Item& item) {
     sqlite3_bind_blob(m_addItem, 1, item.code.data(), int(item.code.size()), SQLITE_STATIC);
     sqlite3_bind_blob(m_addItem, 2, item.name.data(), int(item.name.size()), SQLITE_STATIC);
     sqlite3_bind_int(m_addItem, 3, static_cast<unsigned char>(item.flag));
-    sqlite3_bind_int(m_addItem, 4, item.position);
     int rc = sqlite3_step(m_addItem);
     sqlite3_clear_bindings(m_addItem);
     noteError(rc);
@@ -442,7 +437,7 @@ KeptIndex::describe(const std::vector<Ranked>& ranked) {
         wanted.emplace_back(ranked[i].id, i);
     std::sort(wanted.begin(), wanted.end());
     std::vector<Found> found(ranked.size());
-    Statement items(m_db, "SELECT id, code, name, flag, position FROM items WHERE id >= ?1 "
+    Statement items(m_db, "SELECT id, code, name, flag FROM items WHERE id >= ?1 "
                           "ORDER BY id");
     if (!items)
         return std::nullopt;
@@ -463,17 +458,10 @@ KeptIndex::describe(const std::vector<Ranked>& ranked) {
         f.code = items.columnBytes(1);
         f.name = items.columnBytes(2);
         f.flag = char(sqlite3_column_int(items.get(), 3));
-        f.position = sqlite3_column_int(items.get(), 4);
         f.rank = ranked[slot].rank;
         f.inName = ranked[slot].inName;
     }
     return found;
-}
-
-std::optional<std::vector<KeptIndex::Found>> KeptIndex::search(const SearchQuery& query,
-                                                               int limit) {
-    const auto ranked = rank(query, limit);
-    return ranked ? describe(*ranked) : std::nullopt;
 }
 
 std::optional<std::set<std::string>> KeptIndex::holding(const std::set<std::string>& codes) {

@@ -4,7 +4,8 @@
 //
 //   meta(key, value)                    the identity of the library file it was built from,
 //                                       and whether the build was completed
-//   items(id, code, name, flag, position)  one row per searchable item (code page 1250)
+//   items(id, code, name, flag)         one row per searchable item (code page 1250), in list
+//                                       order
 //   texts(name, body)                   FTS5, contentless: the folded names and plain texts,
 //                                       rowid = items.id
 //
@@ -32,9 +33,8 @@ public:
         std::string code; // code page 1250
         std::string name; // the name shown, code page 1250
         char flag = ' ';
-        int position = 0; // in the list, top items first
-        QString names;    // every name the item is listed under, searched
-        QString text;     // its plain text as the viewer shows it
+        QString names; // every name the item is listed under, searched
+        QString text;  // its plain text as the viewer shows it
         // The two above as the engine is given them (fold() makes them; add() when not yet).
         std::string foldedNames, foldedText;
         bool folded = false;
@@ -43,7 +43,6 @@ public:
         std::string code;
         std::string name;
         char flag = ' ';
-        int position = 0;
         double rank = 0; // the engine's relevance: lower is better
         bool inName = false;
     };
@@ -85,8 +84,6 @@ public:
     std::optional<std::vector<Ranked>> rank(const SearchQuery& query, int limit);
     // What the list shows of ranked items, in their order.
     std::optional<std::vector<Found>> describe(const std::vector<Ranked>& ranked);
-    // Both.
-    std::optional<std::vector<Found>> search(const SearchQuery& query, int limit);
     // Which of these codes the indexed library holds.
     std::optional<std::set<std::string>> holding(const std::set<std::string>& codes);
     bool damaged() const { return m_damaged; }

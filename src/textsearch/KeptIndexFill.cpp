@@ -36,7 +36,6 @@ std::vector<KeptIndex::Item> itemsOf(const ItemIndex& list) {
             item.code = std::string(code);
             item.name = std::string(list.name(row));
             item.flag = list.flag(row);
-            item.position = row;
             item.names = name;
             items.push_back(std::move(item));
             continue;
@@ -47,7 +46,6 @@ std::vector<KeptIndex::Item> itemsOf(const ItemIndex& list) {
         if (item.flag == '!' && !jump) {
             item.name = std::string(list.name(row));
             item.flag = list.flag(row);
-            item.position = row;
         }
     }
     return items;
