@@ -1,8 +1,9 @@
 // The kept full-text search (an SQLite FTS5 index per library) on four generated libraries of
 // 100,000 items and about 100 MB each, of varied texts, under the names of a catalogue's files:
-//   PlainTextExtraction   the floor: our RTF reader's plain-text path over cheaty.vex's searched
-//                         items, documents made beforehand
-//   FirstBuild            cheaty.vex's index made in a fresh file, as the worker makes it
+//   FirstBuild            cheaty.vex's index made in a fresh file, as the worker makes it, each
+//                         time right after the floor it is judged by: our RTF reader's
+//                         plain-text path over the same items, documents made beforehand (the
+//                         two alternate, so that a machine whose speed drifts judges both alike)
 //   SecondOpening         a fresh CatalogueSearch given libraries whose indexes are current, from
 //                         setLibraries() and start() until every one is ready
 //   Query                 CatalogueSearch::search over all four libraries (about 400 MB), every
@@ -179,13 +180,6 @@ const NamedQuery kQueries[] = {{"common_word", "stiskni"},
                                {"prefix", "kon"}};
 const NamedQuery kOneLetter = {"one_letter", "z"};
 
-void PlainTextExtraction(benchmark::State& state) {
-    const auto documents = PlainTextFloor::documents(cheaty());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PlainTextFloor::extract(documents));
-    state.counters["items"] = double(documents.size());
-}
-
 // The write-ahead log a build leaves at its commit: it holds the whole build, and stays that
 // large on disk while any other connection to the index is open.
 double g_walAfterBuild = 0;
@@ -193,18 +187,32 @@ double g_walAfterBuild = 0;
 void FirstBuild(benchmark::State& state) {
     const QString library = folder().libraries[0].path;
     const QString file = folder().indexFile(0);
+    const auto documents = PlainTextFloor::documents(cheaty());
+    std::vector<double> extraction, build, ratio;
     for (auto _ : state) {
-        state.PauseTiming();
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(PlainTextFloor::extract(documents));
+        extraction.push_back(millisecondsSince(t0));
         KeptIndex::remove(file);
-        state.ResumeTiming();
-        // Closed within the measure: the write-ahead log is copied into the file then.
-        const auto index = KeptIndex::open(file);
-        if (!index || KeptIndexFill::fill(*index, library) != KeptIndexFill::Outcome::Built) {
-            state.SkipWithError("the index was not built");
-            break;
+        t0 = Clock::now();
+        {
+            // Closed within the measure: the write-ahead log is copied into the file then.
+            const auto index = KeptIndex::open(file);
+            if (!index || KeptIndexFill::fill(*index, library) != KeptIndexFill::Outcome::Built) {
+                state.SkipWithError("the index was not built");
+                break;
+            }
+            g_walAfterBuild = double(QFileInfo(file + "-wal").size());
         }
-        g_walAfterBuild = double(QFileInfo(file + "-wal").size());
+        build.push_back(millisecondsSince(t0));
+        ratio.push_back(build.back() / extraction.back());
+        state.SetIterationTime(build.back() / 1e3);
     }
+    state.counters["extraction_ms"] = median(extraction);
+    state.counters["build_ms"] = median(build);
+    state.counters["ratio"] = median(ratio);
+    state.counters["worst_ratio"] =
+        ratio.empty() ? 0 : *std::max_element(ratio.begin(), ratio.end());
     state.counters["MB_indexed"] = double(QFileInfo(library).size()) / 1e6;
 }
 
@@ -292,8 +300,7 @@ void QuickSearchKeystroke(benchmark::State& state) {
     }
 }
 
-BENCHMARK(PlainTextExtraction)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(FirstBuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(FirstBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(SecondOpening)
     ->Arg(1)
     ->Arg(4)
@@ -450,13 +457,11 @@ void reportSpace() {
 
 void reportTargets() {
     std::printf("\njudged figures:\n");
-    const auto* floor = run("PlainTextExtraction");
-    const auto* build = run("FirstBuild");
-    if (floor && build)
-        std::printf("  first build %.0f ms / plain-text extraction %.0f ms = %.2f (target at "
-                    "most 1.5)\n",
-                    build->GetAdjustedRealTime(), floor->GetAdjustedRealTime(),
-                    build->GetAdjustedRealTime() / floor->GetAdjustedRealTime());
+    if (const auto* r = run("FirstBuild"))
+        std::printf("  first build / plain-text extraction, each build after its own extraction: "
+                    "median %.2f, worst %.2f (target at most 1.5); medians %.0f ms / %.0f ms\n",
+                    counter(*r, "ratio"), counter(*r, "worst_ratio"), counter(*r, "build_ms"),
+                    counter(*r, "extraction_ms"));
     std::vector<double> medians;
     std::string each;
     for (const NamedQuery& q : kQueries) {

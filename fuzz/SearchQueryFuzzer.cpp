@@ -84,9 +84,8 @@ void checkExpression(const SearchQuery& query) {
     }
     if (quotes % 2 != 0)
         fail("unbalanced quotes", expression);
-    const std::string names = query.engineNameExpression();
-    if (query.isEmpty() != expression.empty() || query.isEmpty() != names.empty())
-        fail("an empty query with an expression, or the other way round", names);
+    if (query.isEmpty() != expression.empty())
+        fail("an empty query with an expression, or the other way round", expression);
 }
 
 void checkTerms(const SearchQuery& query) {
@@ -143,7 +142,7 @@ void checkHits(QStringView text, const SearchQuery& query) {
     exec("INSERT INTO texts(texts) VALUES('delete-all')");
     const std::string body = engineText(text);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(g_db, "INSERT INTO texts(rowid, name, body) VALUES(1, '', ?1)", -1, &stmt,
+    sqlite3_prepare_v2(g_db, "INSERT INTO texts(rowid, body, name) VALUES(1, ?1, '')", -1, &stmt,
                        nullptr);
     sqlite3_bind_text(stmt, 1, body.data(), int(body.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(stmt) != SQLITE_DONE)
@@ -158,8 +157,6 @@ void checkHits(QStringView text, const SearchQuery& query) {
         fail("the engine and the hits disagree", query.engineExpression());
     if (every && hits.empty())
         fail("every term found, yet no hits");
-    if (matches(query.engineNameExpression()) != 0)
-        fail("an empty name matched");
 }
 
 void check(QStringView queryText, QStringView text) {
@@ -180,8 +177,8 @@ QString utf16(std::string_view bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (sqlite3_open(":memory:", &g_db) != SQLITE_OK)
         fail("sqlite3_open");
-    exec("CREATE VIRTUAL TABLE texts USING fts5(name, body, content='', "
-         "tokenize='unicode61 remove_diacritics 2')");
+    exec("CREATE VIRTUAL TABLE texts USING fts5(body, name, content='', "
+         "tokenize='ascii')");
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "textsearch/KeptIndex.h"
 
+#include "library/Cp1250.h"
 #include "textsearch/TextFold.h"
 
 #include <QCryptographicHash>
@@ -15,9 +16,9 @@
 
 namespace {
 
-constexpr int kFormat = 3;
+constexpr int kFormat = 4;
 // Each open index's page cache: queries over every library together stay small in memory.
-constexpr int kCacheKiB = 512;
+constexpr int kCacheKiB = 4096;
 // Words the engine gathers in memory before writing them out: fewer, larger pieces to merge.
 constexpr int kPendingBytes = 16 << 20;
 // Matches of a query ranked by relevance in one library, the first in list order, at least.
@@ -112,7 +113,7 @@ void hitRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* out
             totals->averageLength = std::max(1.0, double(tokens) / double(rows));
         api->xSetAuxdata(fts, totals, [](void* p) { delete static_cast<RankTotals*>(p); });
     }
-    constexpr int kPhrases = 2 * SearchQuery::MaxTerms; // a query and its names' copy
+    constexpr int kPhrases = SearchQuery::MaxTerms;
     const int phrases = std::min(api->xPhraseCount(fts), kPhrases);
     double weighed[kPhrases] = {};
     int instances = 0;
@@ -234,7 +235,13 @@ bool KeptIndex::prepareSchema() {
     return exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)") &&
            exec("CREATE TABLE IF NOT EXISTS items(id INTEGER PRIMARY KEY, code BLOB, name BLOB, "
                 "flag INTEGER)") &&
-           exec("CREATE VIRTUAL TABLE IF NOT EXISTS texts USING fts5(name, body, content='', "
+           // The body first: the engine marks every word's hits in any later column, and the
+           // body holds nearly all of them.
+           exec("CREATE VIRTUAL TABLE IF NOT EXISTS texts USING fts5(body, name, content='', "
+                "tokenize='ascii')") &&
+           // The names once more on their own: asking which names hold a common word then
+           // reads the names' few hits, not the word's hits in every text.
+           exec("CREATE VIRTUAL TABLE IF NOT EXISTS names USING fts5(name, content='', "
                 "tokenize='ascii')") &&
            !m_damaged;
 }
@@ -273,7 +280,8 @@ KeptIndex::Write KeptIndex::begin() {
     const std::string pending =
         "INSERT INTO texts(texts, rank) VALUES('hashsize', " + std::to_string(kPendingBytes) + ")";
     if (!exec("DELETE FROM meta") || !exec("DELETE FROM items") ||
-        !exec("INSERT INTO texts(texts) VALUES('delete-all')") || !exec(pending.c_str())) {
+        !exec("INSERT INTO texts(texts) VALUES('delete-all')") ||
+        !exec("INSERT INTO names(names) VALUES('delete-all')") || !exec(pending.c_str())) {
         rollback();
         return Write::Failed;
     }
@@ -283,7 +291,7 @@ KeptIndex::Write KeptIndex::begin() {
 void KeptIndex::fold(Item& item) {
     if (item.folded)
         return;
-    item.foldedNames = engineText(item.names);
+    item.foldedNames = engineText(Cp1250::toQString(item.names));
     item.foldedText = engineText(item.text);
     item.names.clear();
     item.text.clear();
@@ -297,8 +305,11 @@ bool KeptIndex::add(Item& item) {
                            &m_addItem, nullptr) != SQLITE_OK)
         return false;
     if (!m_addText &&
-        sqlite3_prepare_v2(m_db, "INSERT INTO texts(rowid, name, body) VALUES(?1, ?2, ?3)", -1,
+        sqlite3_prepare_v2(m_db, "INSERT INTO texts(rowid, body, name) VALUES(?1, ?2, ?3)", -1,
                            &m_addText, nullptr) != SQLITE_OK)
+        return false;
+    if (!m_addName && sqlite3_prepare_v2(m_db, "INSERT INTO names(rowid, name) VALUES(?1, ?2)", -1,
+                                         &m_addName, nullptr) != SQLITE_OK)
         return false;
     sqlite3_reset(m_addItem);
     sqlite3_bind_blob(m_addItem, 1, item.code.data(), int(item.code.size()), SQLITE_STATIC);
@@ -309,14 +320,24 @@ bool KeptIndex::add(Item& item) {
     noteError(rc);
     if (rc != SQLITE_DONE)
         return false;
+    const std::int64_t id = sqlite3_last_insert_rowid(m_db);
     sqlite3_reset(m_addText);
-    sqlite3_bind_int64(m_addText, 1, sqlite3_last_insert_rowid(m_db));
-    sqlite3_bind_text(m_addText, 2, item.foldedNames.data(), int(item.foldedNames.size()),
+    sqlite3_bind_int64(m_addText, 1, id);
+    sqlite3_bind_text(m_addText, 2, item.foldedText.data(), int(item.foldedText.size()),
                       SQLITE_STATIC);
-    sqlite3_bind_text(m_addText, 3, item.foldedText.data(), int(item.foldedText.size()),
+    sqlite3_bind_text(m_addText, 3, item.foldedNames.data(), int(item.foldedNames.size()),
                       SQLITE_STATIC);
     rc = sqlite3_step(m_addText);
     sqlite3_clear_bindings(m_addText);
+    noteError(rc);
+    if (rc != SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_addName);
+    sqlite3_bind_int64(m_addName, 1, id);
+    sqlite3_bind_text(m_addName, 2, item.foldedNames.data(), int(item.foldedNames.size()),
+                      SQLITE_STATIC);
+    rc = sqlite3_step(m_addName);
+    sqlite3_clear_bindings(m_addName);
     noteError(rc);
     return rc == SQLITE_DONE;
 }
@@ -324,7 +345,8 @@ bool KeptIndex::add(Item& item) {
 void KeptIndex::finalizeWriting() {
     sqlite3_finalize(m_addItem);
     sqlite3_finalize(m_addText);
-    m_addItem = m_addText = nullptr;
+    sqlite3_finalize(m_addName);
+    m_addItem = m_addText = m_addName = nullptr;
 }
 
 KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
@@ -366,15 +388,12 @@ std::optional<std::vector<KeptIndex::Ranked>> KeptIndex::rank(const SearchQuery&
     std::vector<Ranked> rows;
     if (query.isEmpty() || limit <= 0)
         return rows;
-    constexpr std::int64_t kEverything = std::numeric_limits<std::int64_t>::max();
-    // Rows of (rowid, rank) of an expression, up to a rowid.
-    const auto scored = [&](const std::string& expression, std::int64_t last, bool inName) {
-        Statement matches(m_db, "SELECT rowid, hitrank(texts, 4.0, 1.0) FROM texts WHERE texts "
-                                "MATCH ?1 AND rowid <= ?2");
+    const std::string expression = query.engineExpression();
+    // Rows of (rowid, rank) of a statement, in list order, marked as name matches or not.
+    const auto scored = [&](Statement& matches, bool inName) {
         if (!matches)
             return false;
         matches.text(1, expression);
-        matches.integer(2, last);
         int rc = SQLITE_ROW;
         while ((rc = matches.step()) == SQLITE_ROW)
             rows.push_back({sqlite3_column_int64(matches.get(), 0),
@@ -387,26 +406,20 @@ std::optional<std::vector<KeptIndex::Ranked>> KeptIndex::rank(const SearchQuery&
     // every item holds would keep the user waiting for an order nobody reads.
     const std::int64_t rankedAtMost =
         std::max<std::int64_t>(kRankedAtMost, 2 * std::int64_t(limit));
-    std::int64_t last = kEverything;
-    {
-        Statement cap(m_db, "SELECT rowid FROM texts WHERE texts MATCH ?1 LIMIT 1 OFFSET ?2");
-        if (!cap)
-            return std::nullopt;
-        cap.text(1, query.engineExpression());
-        cap.integer(2, rankedAtMost - 1);
-        const int rc = cap.step();
-        noteError(rc);
-        if (rc == SQLITE_ROW)
-            last = sqlite3_column_int64(cap.get(), 0);
-        else if (rc != SQLITE_DONE)
-            return std::nullopt;
-    }
-    if (!scored(query.engineExpression(), last, false))
+    Statement first(m_db, "SELECT rowid, hitrank(texts, 1.0, 4.0) FROM texts WHERE texts "
+                          "MATCH ?1 LIMIT ?2");
+    if (first)
+        first.integer(2, rankedAtMost);
+    if (!scored(first, false))
         return std::nullopt;
+    const std::size_t ranked = rows.size();
+    const std::int64_t last = std::int64_t(ranked) == rankedAtMost
+                                  ? rows.back().id
+                                  : std::numeric_limits<std::int64_t>::max();
     // The items whose names hold every word come first, wherever they stand in the list: those
     // among the ranked keep the whole query's rank, those beyond get their names' own.
-    const std::size_t ranked = rows.size();
-    if (!scored(query.engineNameExpression(), kEverything, true))
+    Statement names(m_db, "SELECT rowid, hitrank(names, 4.0) FROM names WHERE names MATCH ?1");
+    if (!scored(names, true))
         return std::nullopt;
     std::unordered_set<std::int64_t> inName;
     for (std::size_t i = ranked; i < rows.size(); ++i)

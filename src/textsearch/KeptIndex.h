@@ -6,8 +6,9 @@
 //                                       and whether the build was completed
 //   items(id, code, name, flag)         one row per searchable item (code page 1250), in list
 //                                       order
-//   texts(name, body)                   FTS5, contentless: the folded names and plain texts,
+//   texts(body, name)                   FTS5, contentless: the folded plain texts and names,
 //                                       rowid = items.id
+//   names(name)                         FTS5, contentless: the folded names alone
 //
 // The texts are folded by our own Czech folding before the engine sees them, so the engine
 // only splits words and matches them. A build replaces everything in one transaction, which a
@@ -33,8 +34,8 @@ public:
         std::string code; // code page 1250
         std::string name; // the name shown, code page 1250
         char flag = ' ';
-        QString names; // every name the item is listed under, searched
-        QString text;  // its plain text as the viewer shows it
+        std::string names; // every name the item is listed under, a line each, code page 1250
+        QString text;      // its plain text as the viewer shows it
         // The two above as the engine is given them (fold() makes them; add() when not yet).
         std::string foldedNames, foldedText;
         bool folded = false;
@@ -104,6 +105,7 @@ private:
     // Prepared once for a whole build.
     struct sqlite3_stmt* m_addItem = nullptr;
     struct sqlite3_stmt* m_addText = nullptr;
+    struct sqlite3_stmt* m_addName = nullptr;
     bool m_inMemory = false;
     bool m_damaged = false;
     bool m_writing = false;

@@ -1,6 +1,5 @@
 #include "textsearch/KeptIndexFill.h"
 
-#include "library/Cp1250.h"
 #include "library/LibraryLoader.h"
 #include "textsearch/ItemPlainText.h"
 
@@ -11,6 +10,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -20,52 +20,57 @@ std::uint32_t keyOf(std::string_view code) {
     return key;
 }
 
-// Each searchable code of the list once, with the entry that shows it and all its names.
-std::vector<KeptIndex::Item> itemsOf(const ItemIndex& list) {
+// Each searchable code of the list once, with the entry that shows it and all its names, and
+// where each code stands among them.
+struct Listed {
     std::vector<KeptIndex::Item> items;
     std::unordered_map<std::uint32_t, std::size_t> byCode;
+};
+
+Listed itemsOf(const ItemIndex& list) {
+    Listed listed;
+    listed.items.reserve(std::size_t(list.count()));
+    listed.byCode.reserve(std::size_t(list.count()));
     for (int row = 0; row < list.count(); ++row) {
         const std::string_view code = list.code(row);
         if (code.size() != 4 || code.front() == 'R')
             continue;
-        const QString name = Cp1250::toQString(list.name(row));
+        const std::string_view name = list.name(row);
         const bool jump = list.flag(row) == '!';
-        const auto [at, added] = byCode.try_emplace(keyOf(code), items.size());
+        const auto [at, added] = listed.byCode.try_emplace(keyOf(code), listed.items.size());
         if (added) {
-            KeptIndex::Item item;
+            KeptIndex::Item& item = listed.items.emplace_back();
             item.code = std::string(code);
-            item.name = std::string(list.name(row));
+            item.name = std::string(name);
             item.flag = list.flag(row);
-            item.names = name;
-            items.push_back(std::move(item));
+            item.names = item.name;
             continue;
         }
-        KeptIndex::Item& item = items[at->second];
-        item.names += u'\n' + name;
+        KeptIndex::Item& item = listed.items[at->second];
+        item.names.append(1, '\n').append(name);
         // An item's own entry shows it rather than a jump entry listed before it.
         if (item.flag == '!' && !jump) {
-            item.name = std::string(list.name(row));
+            item.name = std::string(name);
             item.flag = list.flag(row);
         }
     }
-    return items;
+    return listed;
 }
 
 // Items read, made plain and folded on one thread, handed to the thread that gives them to the
-// engine: reading and indexing take about as long each, and overlap.
+// engine: reading and indexing take about as long each, and overlap. Handed over a batch at a
+// time, so that neither thread wakes the other for every item.
 class Handover {
 public:
+    using Batch = std::vector<std::size_t>;
+
     // False once the taker has stopped.
     bool put(std::size_t item) {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_items.size() < kAhead || m_stopped; });
-        if (m_stopped)
-            return false;
-        m_items.push_back(item);
-        m_changed.notify_all();
-        return true;
+        m_filling.push_back(item);
+        return m_filling.size() < kBatch || flush();
     }
     void close() {
+        flush();
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_changed.notify_all();
@@ -76,22 +81,38 @@ public:
         m_changed.notify_all();
     }
     // Nothing once everything put was taken and the giver closed.
-    std::optional<std::size_t> take() {
+    std::optional<Batch> take() {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return !m_items.empty() || m_closed; });
-        if (m_items.empty())
+        m_changed.wait(lock, [&] { return !m_batches.empty() || m_closed; });
+        if (m_batches.empty())
             return std::nullopt;
-        const std::size_t item = m_items.front();
-        m_items.pop_front();
+        Batch batch = std::move(m_batches.front());
+        m_batches.pop_front();
         m_changed.notify_all();
-        return item;
+        return batch;
     }
 
 private:
-    static constexpr std::size_t kAhead = 32;
+    static constexpr std::size_t kBatch = 16;
+    static constexpr std::size_t kAhead = 4; // batches
+
+    bool flush() {
+        if (m_filling.empty())
+            return true;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_batches.size() < kAhead || m_stopped; });
+        if (m_stopped)
+            return false;
+        m_batches.push_back(std::move(m_filling));
+        m_filling.clear();
+        m_changed.notify_all();
+        return true;
+    }
+
+    Batch m_filling; // the giver's own
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::size_t> m_items;
+    std::deque<Batch> m_batches;
     bool m_closed = false;
     bool m_stopped = false;
 };
@@ -112,10 +133,8 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
     const LoadOutcome loaded = library.loadChosenLibrary(libraryPath, {});
     if (loaded != LoadOutcome::Loaded && loaded != LoadOutcome::StoppedEarly)
         return Outcome::Unreadable;
-    std::vector<KeptIndex::Item> items = itemsOf(library.index);
-    std::unordered_map<std::uint32_t, std::size_t> pending;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        pending.emplace(keyOf(items[i].code), i);
+    // The codes whose texts are still to come.
+    auto [items, pending] = itemsOf(library.index);
 
     switch (index.begin()) {
     case KeptIndex::Write::Busy:
@@ -148,11 +167,14 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
         handover.close();
     });
     bool written = true;
-    while (const auto at = handover.take()) {
-        written = index.add(items[*at]);
-        std::string().swap(items[*at].foldedText);
-        if (!written || cancelled())
+    while (written && !cancelled()) {
+        const auto batch = handover.take();
+        if (!batch)
             break;
+        for (const std::size_t at : *batch) {
+            written = written && index.add(items[at]);
+            std::string().swap(items[at].foldedText);
+        }
     }
     handover.stop();
     reader.join();

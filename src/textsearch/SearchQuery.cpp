@@ -71,7 +71,3 @@ std::string SearchQuery::engineExpression() const {
         out += (out.empty() ? "" : " AND ") + phrase(t);
     return out;
 }
-
-std::string SearchQuery::engineNameExpression() const {
-    return isEmpty() ? std::string() : "name : (" + engineExpression() + ")";
-}

@@ -34,8 +34,6 @@ public:
     // The query in the engine's syntax: every term, each a quoted phrase whose last word is a
     // prefix (but a single letter); empty for an empty query.
     std::string engineExpression() const;
-    // The same, limited to the item names.
-    std::string engineNameExpression() const;
 
     bool operator==(const SearchQuery&) const = default;
 
