@@ -8,6 +8,9 @@
 //                         setLibraries() and start() until every one is ready
 //   Query                 CatalogueSearch::search over all four libraries (about 400 MB), every
 //                         index built beforehand; one_letter is the first keystroke of a word
+//   ResultsPage           what the search window reads for a page of results: the first 20 of the
+//                         common word's, each record read from its library where the index says
+//                         it begins, made plain, its hits counted and its snippet made
 //   QuickSearchKeystroke  one keystroke of the item list's quick search (the whole list scanned,
 //                         nothing matches), alone and while the worker builds an index again and
 //                         again
@@ -21,8 +24,11 @@
 #include "library/ItemSearch.h"
 #include "library/LibraryLoader.h"
 #include "textsearch/CatalogueSearch.h"
+#include "textsearch/ItemPlainText.h"
 #include "textsearch/KeptIndexFill.h"
+#include "textsearch/LibraryBody.h"
 #include "textsearch/SearchCache.h"
+#include "textsearch/TextHits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -254,6 +260,37 @@ void Query(benchmark::State& state, const char* text) {
     state.counters["results"] = double(found);
 }
 
+void ResultsPage(benchmark::State& state) {
+    CatalogueSearch& search = queried();
+    const SearchQuery query{QString::fromUtf8(kQueries[0].text)};
+    auto results = search.search(query);
+    results.resize(std::min<std::size_t>(results.size(), 20));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        // Opened afresh each time, as the window does for each query's results.
+        ReadBlock block;
+        std::map<int, LibraryText> bodies;
+        ItemPlainText plain;
+        for (const CatalogueSearch::Result& r : results) {
+            auto body = bodies.find(r.library);
+            if (body == bodies.end())
+                body = bodies
+                           .emplace(r.library,
+                                    LibraryBody::open(search.library(r.library).path, block))
+                           .first;
+            const auto record = body->second.recordAt(std::uint64_t(r.found.at), r.found.code);
+            const QString text = record ? plain.of(*record, r.found.code) : QString();
+            const auto hits = TextHits::in(text, query);
+            benchmark::DoNotOptimize(TextHits::snippet(text, hits));
+        }
+        ms.push_back(millisecondsSince(t0));
+        state.SetIterationTime(ms.back() / 1e3);
+    }
+    timeCounters(state, ms);
+    state.counters["rows"] = double(results.size());
+}
+
 void QuickSearchKeystroke(benchmark::State& state) {
     const ItemIndex& list = cheaty().index;
     // The worker's own cache folder: the folder's indexes stay as they are.
@@ -332,6 +369,7 @@ BENCHMARK_CAPTURE(Query, one_letter, kOneLetter.text)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(1.0);
+BENCHMARK(ResultsPage)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(QuickSearchKeystroke)
     ->Arg(0)
     ->Arg(1)
@@ -485,6 +523,10 @@ void reportTargets() {
                         "(target well within 100 ms)\n",
                         what, counter(*r, "median_ms"), counter(*r, "worst_ms"));
     }
+    if (const auto* r = run("ResultsPage"))
+        std::printf("  a page of 20 results read, made plain, hits and snippets (not judged): "
+                    "median %.1f ms\n",
+                    counter(*r, "median_ms"));
     if (const auto* r = run("QuickSearchKeystroke/building:0/"))
         std::printf(
             "  quick-search keystroke alone: median %.2f ms, 99th percentile %.2f ms, worst "

@@ -43,7 +43,8 @@ const TextSearchModel::Seen& TextSearchModel::seen(int row) const {
     // The index keeps no text: the words as written are read again from the library, for the
     // rows someone looks at.
     const CatalogueSearch::Result& r = m_results[std::size_t(row)];
-    const std::optional<std::string> record = bodyOf(r.library).record(r.found.code);
+    const std::optional<std::string> record =
+        bodyOf(r.library).recordAt(std::uint64_t(r.found.at), r.found.code);
     const QString text = record ? m_plain->of(*record, r.found.code) : QString();
     const std::vector<TextHit> hits = TextHits::in(text, m_query);
     return m_seen.emplace(row, Seen{int(hits.size()), TextHits::snippet(text, hits)}).first->second;

@@ -113,8 +113,10 @@ struct LibraryText::Storage {
     // The decoded bytes from `at` through the first FA (or the end).
     std::string recordFrom(std::uint64_t at) {
         std::string out;
-        while (at < size()) {
-            const std::string_view v = view(at, blockSize);
+        // A record is mostly a few kilobytes: read as much first, more while it goes on.
+        std::size_t want = std::min<std::size_t>(blockSize, 16 << 10);
+        for (; at < size(); want = std::min(want * 2, blockSize)) {
+            const std::string_view v = view(at, want);
             if (v.empty())
                 break;
             const void* fa = std::memchr(v.data(), Marker::ItemEnd, v.size());
@@ -177,6 +179,18 @@ std::optional<std::string> LibraryText::record(std::string_view code) const {
     return s.lastRecord;
 }
 
+std::optional<std::string> LibraryText::recordAt(std::uint64_t at, std::string_view code) const {
+    if (isEmpty() || code.size() > 16)
+        return std::nullopt;
+    Storage& s = *m_storage;
+    const std::string pattern = "[" + std::string(code) + "]";
+    const std::string_view v = s.view(at, pattern.size());
+    if (v.size() == pattern.size() &&
+        findDecoded(reinterpret_cast<const unsigned char*>(v.data()), v.size(), pattern) == 0)
+        return s.recordFrom(at);
+    return record(code);
+}
+
 LibraryText LibraryText::independentCopy() const {
     if (!m_storage)
         return {};
@@ -205,12 +219,14 @@ constexpr std::size_t kMarkerTail = 5; // four code characters and "]" after a "
 // The records of one walk: the open one and the wanted markers inside it.
 class RecordWalk {
 public:
-    RecordWalk(const LibraryText::WantsCode& wants, const LibraryText::TakeRecord& take)
+    RecordWalk(const LibraryText::WantsCode& wants, const LibraryText::TakeRecordAt& take)
         : m_wants(wants), m_take(take) {}
 
-    // Goes through window[pos, limit); the caller keeps the rest for the next call, so a marker
-    // found before `limit` always has its tail in the window. False when `take` said stop.
-    bool consume(const std::string& window, std::size_t& pos, std::size_t limit) {
+    // Goes through window[pos, limit), the window beginning at body offset `base`; the caller
+    // keeps the rest for the next call, so a marker found before `limit` always has its tail in
+    // the window. False when `take` said stop.
+    bool consume(const std::string& window, std::uint64_t base, std::size_t& pos,
+                 std::size_t limit) {
         while (pos < limit) {
             if (m_open.empty()) {
                 const std::size_t b = window.find('[', pos);
@@ -220,7 +236,7 @@ public:
                 }
                 pos = b + 1;
                 if (wanted(window, b)) {
-                    m_starts.emplace_back(0, window.substr(b + 1, 4));
+                    m_starts.push_back({0, base + b, window.substr(b + 1, 4)});
                     m_open.assign(1, '[');
                 }
                 continue;
@@ -229,7 +245,8 @@ public:
             const std::size_t stop = fa < limit ? fa : limit;
             for (std::size_t b = window.find('[', pos); b < stop; b = window.find('[', b + 1)) {
                 if (wanted(window, b))
-                    m_starts.emplace_back(m_open.size() + (b - pos), window.substr(b + 1, 4));
+                    m_starts.push_back(
+                        {m_open.size() + (b - pos), base + b, window.substr(b + 1, 4)});
             }
             m_open.append(window, pos, stop - pos);
             pos = stop;
@@ -245,8 +262,8 @@ public:
 
     // A record the body's end cut off ends there.
     bool finishRecord() {
-        for (const auto& [offset, code] : m_starts) {
-            if (!m_take(code, std::string_view(m_open).substr(offset)))
+        for (const Start& start : m_starts) {
+            if (!m_take(start.at, start.code, std::string_view(m_open).substr(start.inRecord)))
                 return false;
         }
         m_starts.clear();
@@ -260,21 +277,38 @@ private:
                m_wants(std::string_view(window).substr(b + 1, 4));
     }
 
+    struct Start {
+        std::size_t inRecord; // in the open record
+        std::uint64_t at;     // in the body
+        std::string code;
+    };
+
     const LibraryText::WantsCode& m_wants;
-    const LibraryText::TakeRecord& m_take;
+    const LibraryText::TakeRecordAt& m_take;
     std::string m_open; // the open record, from its first wanted marker; empty when none is
-    std::vector<std::pair<std::size_t, std::string>> m_starts; // its wanted markers
+    std::vector<Start> m_starts; // its wanted markers
 };
 
 } // namespace
 
 bool LibraryText::walkRecords(const WantsCode& wants, const TakeRecord& take,
                               const WalkProgress& progress) const {
+    return walkRecordsAt(
+        wants,
+        [&](std::uint64_t, std::string_view code, std::string_view record) {
+            return take(code, record);
+        },
+        progress);
+}
+
+bool LibraryText::walkRecordsAt(const WantsCode& wants, const TakeRecordAt& take,
+                                const WalkProgress& progress) const {
     if (isEmpty())
         return true;
     const Storage& s = *m_storage;
     std::vector<unsigned char> block(s.blockSize);
     std::string window;
+    std::uint64_t base = 0; // the body offset of window[0]
     RecordWalk walk(wants, take);
     for (std::uint64_t at = 0;;) {
         // Only read() is used here: it touches no shared block or cache.
@@ -285,9 +319,10 @@ bool LibraryText::walkRecords(const WantsCode& wants, const TakeRecord& take,
         const std::size_t limit =
             last ? window.size() : window.size() - std::min(window.size(), kMarkerTail);
         std::size_t pos = 0;
-        if (!walk.consume(window, pos, limit))
+        if (!walk.consume(window, base, pos, limit))
             return false;
         window.erase(0, pos);
+        base += pos;
         if (progress && !progress(at, s.size()))
             return false;
         if (last)

@@ -11,6 +11,7 @@
 // cut short behind our back only makes its last records end early, never a fault.
 
 #include <QByteArray>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ public:
     // FA that ends it (or to the end of the body when none does). Codes are compared exactly.
     std::optional<std::string> record(std::string_view code) const;
 
+    // The same record when its "[" stands at body offset `at` (as a walk reported it), read
+    // without searching for it; searched for as record() does when it does not stand there.
+    std::optional<std::string> recordAt(std::uint64_t at, std::string_view code) const;
+
     // The whole body decoded, for tools and tests.
     std::string decodedBody() const;
 
@@ -61,6 +66,12 @@ public:
     using WalkProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
     bool walkRecords(const WantsCode& wants, const TakeRecord& take,
                      const WalkProgress& progress = {}) const;
+    // The same, each record with the body offset of its marker's "[" (a stored byte decodes to
+    // one byte, so offsets in the stored and the decoded body agree).
+    using TakeRecordAt =
+        std::function<bool(std::uint64_t at, std::string_view code, std::string_view record)>;
+    bool walkRecordsAt(const WantsCode& wants, const TakeRecordAt& take,
+                       const WalkProgress& progress = {}) const;
 
 private:
     struct Storage;

@@ -233,8 +233,12 @@ bool KeptIndex::prepareSchema() {
     // A crash may lose the last build (it is made again), never damage the file.
     exec("PRAGMA synchronous=NORMAL");
     return exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)") &&
-           exec("CREATE TABLE IF NOT EXISTS items(id INTEGER PRIMARY KEY, code BLOB, name BLOB, "
-                "flag INTEGER)") &&
+           createTables() && !m_damaged;
+}
+
+bool KeptIndex::createTables() {
+    return exec("CREATE TABLE IF NOT EXISTS items(id INTEGER PRIMARY KEY, code BLOB, name BLOB, "
+                "flag INTEGER, at INTEGER)") &&
            // The body first: the engine marks every word's hits in any later column, and the
            // body holds nearly all of them.
            exec("CREATE VIRTUAL TABLE IF NOT EXISTS texts USING fts5(body, name, content='', "
@@ -242,8 +246,15 @@ bool KeptIndex::prepareSchema() {
            // The names once more on their own: asking which names hold a common word then
            // reads the names' few hits, not the word's hits in every text.
            exec("CREATE VIRTUAL TABLE IF NOT EXISTS names USING fts5(name, content='', "
-                "tokenize='ascii')") &&
-           !m_damaged;
+                "tokenize='ascii')");
+}
+
+bool KeptIndex::hasThisLayout() {
+    Statement read(m_db, "SELECT value FROM meta WHERE key = 'format'");
+    if (!read || read.step() != SQLITE_ROW)
+        return false;
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
+    return value && value == std::to_string(kFormat);
 }
 
 bool KeptIndex::isCurrentFor(const LibraryIdentity& id) {
@@ -277,11 +288,16 @@ KeptIndex::Write KeptIndex::begin() {
     if (rc != SQLITE_OK)
         return Write::Failed;
     m_writing = true;
+    // Tables an earlier version laid out otherwise are made anew; their own are only emptied.
+    const bool emptied =
+        hasThisLayout()
+            ? exec("DELETE FROM items") && exec("INSERT INTO texts(texts) VALUES('delete-all')") &&
+                  exec("INSERT INTO names(names) VALUES('delete-all')")
+            : exec("DROP TABLE IF EXISTS items") && exec("DROP TABLE IF EXISTS texts") &&
+                  exec("DROP TABLE IF EXISTS names") && createTables();
     const std::string pending =
         "INSERT INTO texts(texts, rank) VALUES('hashsize', " + std::to_string(kPendingBytes) + ")";
-    if (!exec("DELETE FROM meta") || !exec("DELETE FROM items") ||
-        !exec("INSERT INTO texts(texts) VALUES('delete-all')") ||
-        !exec("INSERT INTO names(names) VALUES('delete-all')") || !exec(pending.c_str())) {
+    if (!emptied || !exec("DELETE FROM meta") || !exec(pending.c_str())) {
         rollback();
         return Write::Failed;
     }
@@ -301,8 +317,8 @@ void KeptIndex::fold(Item& item) {
 bool KeptIndex::add(Item& item) {
     fold(item);
     if (!m_addItem &&
-        sqlite3_prepare_v2(m_db, "INSERT INTO items(code, name, flag) VALUES(?1, ?2, ?3)", -1,
-                           &m_addItem, nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(m_db, "INSERT INTO items(code, name, flag, at) VALUES(?1, ?2, ?3, ?4)",
+                           -1, &m_addItem, nullptr) != SQLITE_OK)
         return false;
     if (!m_addText &&
         sqlite3_prepare_v2(m_db, "INSERT INTO texts(rowid, body, name) VALUES(?1, ?2, ?3)", -1,
@@ -315,6 +331,8 @@ bool KeptIndex::add(Item& item) {
     sqlite3_bind_blob(m_addItem, 1, item.code.data(), int(item.code.size()), SQLITE_STATIC);
     sqlite3_bind_blob(m_addItem, 2, item.name.data(), int(item.name.size()), SQLITE_STATIC);
     sqlite3_bind_int(m_addItem, 3, static_cast<unsigned char>(item.flag));
+    if (item.at >= 0)
+        sqlite3_bind_int64(m_addItem, 4, item.at);
     int rc = sqlite3_step(m_addItem);
     sqlite3_clear_bindings(m_addItem);
     noteError(rc);
@@ -450,7 +468,7 @@ KeptIndex::describe(const std::vector<Ranked>& ranked) {
         wanted.emplace_back(ranked[i].id, i);
     std::sort(wanted.begin(), wanted.end());
     std::vector<Found> found(ranked.size());
-    Statement items(m_db, "SELECT id, code, name, flag FROM items WHERE id >= ?1 "
+    Statement items(m_db, "SELECT id, code, name, flag, at FROM items WHERE id >= ?1 "
                           "ORDER BY id");
     if (!items)
         return std::nullopt;
@@ -471,6 +489,9 @@ KeptIndex::describe(const std::vector<Ranked>& ranked) {
         f.code = items.columnBytes(1);
         f.name = items.columnBytes(2);
         f.flag = char(sqlite3_column_int(items.get(), 3));
+        f.at = sqlite3_column_type(items.get(), 4) == SQLITE_INTEGER
+                   ? sqlite3_column_int64(items.get(), 4)
+                   : -1;
         f.rank = ranked[slot].rank;
         f.inName = ranked[slot].inName;
     }

@@ -4,8 +4,8 @@
 //
 //   meta(key, value)                    the identity of the library file it was built from,
 //                                       and whether the build was completed
-//   items(id, code, name, flag)         one row per searchable item (code page 1250), in list
-//                                       order
+//   items(id, code, name, flag, at)     one row per searchable item (code page 1250), in list
+//                                       order, with where its record begins in the body
 //   texts(body, name)                   FTS5, contentless: the folded plain texts and names,
 //                                       rowid = items.id
 //   names(name)                         FTS5, contentless: the folded names alone
@@ -34,8 +34,9 @@ public:
         std::string code; // code page 1250
         std::string name; // the name shown, code page 1250
         char flag = ' ';
-        std::string names; // every name the item is listed under, a line each, code page 1250
-        QString text;      // its plain text as the viewer shows it
+        std::int64_t at = -1; // where its record begins in the body, when it has one
+        std::string names;    // every name the item is listed under, a line each, code page 1250
+        QString text;         // its plain text as the viewer shows it
         // The two above as the engine is given them (fold() makes them; add() when not yet).
         std::string foldedNames, foldedText;
         bool folded = false;
@@ -44,7 +45,8 @@ public:
         std::string code;
         std::string name;
         char flag = ' ';
-        double rank = 0; // the engine's relevance: lower is better
+        std::int64_t at = -1; // where its record begins in the body, when it has one
+        double rank = 0;      // the engine's relevance: lower is better
         bool inName = false;
     };
     // A match before what the list shows of it is read.
@@ -97,6 +99,8 @@ private:
     static std::unique_ptr<KeptIndex> openAt(const QString& file, bool memory, int* error);
     bool exec(const char* sql);
     bool prepareSchema();
+    bool createTables();
+    bool hasThisLayout();
     bool isNewFile();
     void noteError(int code);
     void finalizeWriting();

@@ -149,12 +149,13 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
     // The reading thread inherits this one's priority.
     std::thread reader([&] {
         ItemPlainText plain;
-        walked = library.libraryText.walkRecords(
+        walked = library.libraryText.walkRecordsAt(
             [&](std::string_view code) { return pending.count(keyOf(code)) > 0; },
-            [&](std::string_view code, std::string_view record) {
+            [&](std::uint64_t offset, std::string_view code, std::string_view record) {
                 const auto found = pending.find(keyOf(code));
                 const std::size_t at = found->second;
                 pending.erase(found);
+                items[at].at = std::int64_t(offset);
                 items[at].text = plain.of(record, code);
                 KeptIndex::fold(items[at]);
                 return handover.put(at) && !cancelled();

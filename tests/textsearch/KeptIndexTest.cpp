@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using fixture::Library;
 
@@ -220,6 +221,25 @@ TEST(KeptIndex, ADamagedOrUnwritableCacheNeverGivesAWrongAnswer) {
              QFile f(kept);
              f.resize(f.size() / 3);
              QFile::remove(kept + QStringLiteral("-wal"));
+             return folder.cache();
+         }},
+        {"an index an earlier version laid out otherwise, holding a stale item",
+         [&] {
+             KeptIndex::remove(kept);
+             sqlite3* db = nullptr;
+             sqlite3_open(QFile::encodeName(kept).constData(), &db);
+             sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL;"
+                          "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
+                          "INSERT INTO meta VALUES('format', '3'), ('complete', '1');"
+                          "CREATE TABLE items(id INTEGER PRIMARY KEY, code BLOB, name BLOB, "
+                          "flag INTEGER);"
+                          "INSERT INTO items VALUES(1, 'Z999', 'Stale', 32);"
+                          "CREATE VIRTUAL TABLE texts USING fts5(name, body, content='', "
+                          "tokenize='ascii');"
+                          "INSERT INTO texts(rowid, name, body) VALUES(1, 'stale', 'zivot');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
              return folder.cache();
          }},
         {"a cache folder that cannot be made",

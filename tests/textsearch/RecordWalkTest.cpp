@@ -34,29 +34,50 @@ struct Body {
     }
 };
 
+struct Walked {
+    std::uint64_t at = 0; // where the walk said the record begins
+    std::string record;
+};
+
 // The record the walk gives each code, wanting each code's first marker only.
-std::map<std::string, std::string> walk(const LibraryText& text,
-                                        const std::vector<std::string>& codes) {
-    std::map<std::string, std::string> records;
+std::map<std::string, Walked> walkAt(const LibraryText& text,
+                                     const std::vector<std::string>& codes) {
+    std::map<std::string, Walked> records;
     std::set<std::string> pending(codes.begin(), codes.end());
-    text.walkRecords([&](std::string_view code) { return pending.erase(std::string(code)) > 0; },
-                     [&](std::string_view code, std::string_view record) {
-                         records.emplace(code, record);
-                         return true;
-                     });
+    text.walkRecordsAt([&](std::string_view code) { return pending.erase(std::string(code)) > 0; },
+                       [&](std::uint64_t at, std::string_view code, std::string_view record) {
+                           records.emplace(code, Walked{at, std::string(record)});
+                           return true;
+                       });
     return records;
 }
 
+std::map<std::string, std::string> walk(const LibraryText& text,
+                                        const std::vector<std::string>& codes) {
+    std::map<std::string, std::string> records;
+    for (auto& [code, w] : walkAt(text, codes))
+        records.emplace(code, std::move(w.record));
+    return records;
+}
+
+// The walk's record of each code is record()'s, and so is recordAt() at the place the walk
+// gave, or at any other place (searched for then).
 void expectSameAsRecord(const LibraryText& text, const std::vector<std::string>& codes,
                         const char* which) {
-    const auto walked = walk(text, codes);
+    const auto walked = walkAt(text, codes);
+    const std::string body = text.decodedBody();
     for (const std::string& code : codes) {
         const auto record = text.record(code);
         const auto it = walked.find(code);
         ASSERT_EQ(it != walked.end(), record.has_value()) << which << " " << code;
-        if (record) {
-            EXPECT_EQ(it->second, *record) << which << " " << code;
-        }
+        if (!record)
+            continue;
+        EXPECT_EQ(it->second.record, *record) << which << " " << code;
+        EXPECT_EQ(body.substr(std::size_t(it->second.at), it->second.record.size()), *record)
+            << which << " " << code;
+        EXPECT_EQ(text.recordAt(it->second.at, code), record) << which << " " << code;
+        for (const std::uint64_t wrong : {it->second.at + 1, std::uint64_t(0), ~std::uint64_t(0)})
+            EXPECT_EQ(text.recordAt(wrong, code), record) << which << " " << code << " " << wrong;
     }
 }
 

@@ -96,7 +96,8 @@ public:
                        .emplace(r.library,
                                 LibraryBody::open(m_search.library(r.library).path, m_block))
                        .first;
-        const std::optional<std::string> record = body->second.record(r.found.code);
+        const std::optional<std::string> record =
+            body->second.recordAt(std::uint64_t(r.found.at), r.found.code);
         const QString text = record ? m_plain.of(*record, r.found.code) : QString();
         return int(TextHits::in(text, m_query).size());
     }
