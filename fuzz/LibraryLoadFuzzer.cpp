@@ -1,11 +1,12 @@
 // libFuzzer target: a library read as the program loads and shows it. The header and index
 // stream through readLibraryHead, the body stays in the file and its records are found with
-// LibraryText::record and walked with LibraryText::walkRecords. The file lies in memory (a
-// memfd opened by its /proc path, as any regular file) and may be cut and grown under the
-// reader. Besides the sanitizers it checks what callers rely on: the streamed layout, entries
-// and refusals are what the whole-file readers make of the same bytes, offsets stay inside the
-// file, a record starts with its marker and holds no FA but its last byte, and both ways of
-// reading give every code the record the file's current bytes hold.
+// LibraryText::record, walked with LibraryText::walkRecordsAt and read again with recordAt where
+// the walk found them. The file lies in memory (a memfd opened by its /proc path, as any
+// regular file) and may be cut and grown under the reader. Besides the sanitizers it checks
+// what callers rely on: the streamed layout, entries and refusals are what the whole-file
+// readers make of the same bytes, offsets stay inside the file, a record starts with its marker
+// and holds no FA but its last byte, and both ways of reading give every code the record the
+// file's current bytes hold.
 //
 // Input: six bytes choosing the index block, the body block, when the file changes and how
 // (two bytes for the length it is cut to, one for how many bytes are then appended), then the
@@ -307,16 +308,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         firstMarkers(decodedBody(file.bytes(), bodyBegin, h.fileSize));
     std::set<std::string> wanted;
     std::map<std::string, std::string> walked;
+    std::map<std::string, std::uint64_t> walkedAt;
     std::uint64_t lastDone = 0;
-    const bool finished = body.walkRecords(
+    const bool finished = body.walkRecordsAt(
         [&](std::string_view code) {
             require(code.size() == std::size_t(Limits::CodeChars));
             return wanted.insert(std::string(code)).second;
         },
-        [&](std::string_view code, std::string_view record) {
+        [&](std::uint64_t at, std::string_view code, std::string_view record) {
             require(wanted.count(std::string(code)) == 1);
             checkRecord(code, record);
             require(walked.emplace(code, record).second);
+            walkedAt.emplace(code, at);
             change.tick(Moment::DuringWalk, file, original);
             return true;
         },
@@ -332,8 +335,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(walked == expected);
     if (change.made)
         return 0;
-    // Unchanged, record() gives each code the record the walk gave its first marker.
-    for (const auto& [code, record] : walked)
+    // Unchanged, record() gives each code the record the walk gave its first marker, and so
+    // does recordAt() where the walk said that marker stands.
+    for (const auto& [code, record] : walked) {
         require(body.record(code) == record);
+        require(body.recordAt(walkedAt.at(code), code) == record);
+    }
     return 0;
 }

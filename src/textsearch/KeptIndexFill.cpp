@@ -133,8 +133,9 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
     const LoadOutcome loaded = library.loadChosenLibrary(libraryPath, {});
     if (loaded != LoadOutcome::Loaded && loaded != LoadOutcome::StoppedEarly)
         return Outcome::Unreadable;
-    // The codes whose texts are still to come.
-    auto [items, pending] = itemsOf(library.index);
+    Listed listed = itemsOf(library.index);
+    std::vector<KeptIndex::Item>& items = listed.items;
+    auto& pending = listed.byCode; // the codes whose texts are still to come
 
     switch (index.begin()) {
     case KeptIndex::Write::Busy:
