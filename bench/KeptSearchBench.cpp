@@ -24,9 +24,8 @@
 #include "library/ItemSearch.h"
 #include "library/LibraryLoader.h"
 #include "textsearch/CatalogueSearch.h"
-#include "textsearch/ItemPlainText.h"
 #include "textsearch/KeptIndexFill.h"
-#include "textsearch/LibraryBody.h"
+#include "textsearch/ResultTexts.h"
 #include "textsearch/SearchCache.h"
 #include "textsearch/TextHits.h"
 
@@ -269,18 +268,9 @@ void ResultsPage(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         // Opened afresh each time, as the window does for each query's results.
-        ReadBlock block;
-        std::map<int, LibraryText> bodies;
-        ItemPlainText plain;
+        ResultTexts texts(search);
         for (const CatalogueSearch::Result& r : results) {
-            auto body = bodies.find(r.library);
-            if (body == bodies.end())
-                body = bodies
-                           .emplace(r.library,
-                                    LibraryBody::open(search.library(r.library).path, block))
-                           .first;
-            const auto record = body->second.recordAt(std::uint64_t(r.found.at), r.found.code);
-            const QString text = record ? plain.of(*record, r.found.code) : QString();
+            const QString text = texts.of(r);
             const auto hits = TextHits::in(text, query);
             benchmark::DoNotOptimize(TextHits::snippet(text, hits));
         }

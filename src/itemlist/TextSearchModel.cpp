@@ -1,11 +1,9 @@
 #include "itemlist/TextSearchModel.h"
 
 #include "library/Cp1250.h"
-#include "textsearch/ItemPlainText.h"
-#include "textsearch/LibraryBody.h"
 
 TextSearchModel::TextSearchModel(CatalogueSearch& search, QObject* parent)
-    : QAbstractListModel(parent), m_search(search), m_plain(std::make_unique<ItemPlainText>()) {}
+    : QAbstractListModel(parent), m_search(search), m_texts(search) {}
 
 TextSearchModel::~TextSearchModel() = default;
 
@@ -20,20 +18,11 @@ void TextSearchModel::setResults(const SearchQuery& query,
 
 void TextSearchModel::release() {
     clear();
-    m_bodies.clear();
-    m_block = ReadBlock();
+    m_texts.release();
 }
 
 int TextSearchModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_results.size());
-}
-
-const LibraryText& TextSearchModel::bodyOf(int library) const {
-    auto it = m_bodies.find(library);
-    if (it == m_bodies.end())
-        it = m_bodies.emplace(library, LibraryBody::open(m_search.library(library).path, m_block))
-                 .first;
-    return it->second;
 }
 
 const TextSearchModel::Seen& TextSearchModel::seen(int row) const {
@@ -42,10 +31,7 @@ const TextSearchModel::Seen& TextSearchModel::seen(int row) const {
         return it->second;
     // The index keeps no text: the words as written are read again from the library, for the
     // rows someone looks at.
-    const CatalogueSearch::Result& r = m_results[std::size_t(row)];
-    const std::optional<std::string> record =
-        bodyOf(r.library).recordAt(std::uint64_t(r.found.at), r.found.code);
-    const QString text = record ? m_plain->of(*record, r.found.code) : QString();
+    const QString text = m_texts.of(m_results[std::size_t(row)]);
     const std::vector<TextHit> hits = TextHits::in(text, m_query);
     return m_seen.emplace(row, Seen{int(hits.size()), TextHits::snippet(text, hits)}).first->second;
 }

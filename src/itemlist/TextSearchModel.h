@@ -4,17 +4,12 @@
 // number of hits and a snippet around its first hit. Hits and snippets are made only for rows
 // that are drawn, from the item's text read again from its library.
 
-#include "library/LibraryFile.h"
-#include "library/LibraryText.h"
 #include "textsearch/CatalogueSearch.h"
+#include "textsearch/ResultTexts.h"
 #include "textsearch/TextHits.h"
 
 #include <QAbstractListModel>
-#include <map>
-#include <memory>
 #include <unordered_map>
-
-class ItemPlainText;
 
 class TextSearchModel : public QAbstractListModel {
     Q_OBJECT
@@ -42,13 +37,9 @@ public:
     const Seen& seen(int row) const;
 
 private:
-    const LibraryText& bodyOf(int library) const;
-
     CatalogueSearch& m_search;
     SearchQuery m_query;
     std::vector<CatalogueSearch::Result> m_results;
-    std::unique_ptr<ItemPlainText> m_plain;
-    mutable ReadBlock m_block;
-    mutable std::map<int, LibraryText> m_bodies;
+    mutable ResultTexts m_texts;
     mutable std::unordered_map<int, Seen> m_seen;
 };

@@ -5,8 +5,7 @@
 #include "library/Catalogue.h"
 #include "library/Cp1250.h"
 #include "textsearch/CatalogueSearch.h"
-#include "textsearch/ItemPlainText.h"
-#include "textsearch/LibraryBody.h"
+#include "textsearch/ResultTexts.h"
 #include "textsearch/SearchCache.h"
 #include "textsearch/SearchQuery.h"
 #include "textsearch/TextHits.h"
@@ -87,27 +86,15 @@ std::vector<Searched> librariesOf(const QString& dir) {
 class HitCounter {
 public:
     HitCounter(const CatalogueSearch& search, const SearchQuery& query)
-        : m_search(search), m_query(query) {}
+        : m_query(query), m_texts(search) {}
 
     int count(const CatalogueSearch::Result& r) {
-        auto body = m_bodies.find(r.library);
-        if (body == m_bodies.end())
-            body = m_bodies
-                       .emplace(r.library,
-                                LibraryBody::open(m_search.library(r.library).path, m_block))
-                       .first;
-        const std::optional<std::string> record =
-            body->second.recordAt(std::uint64_t(r.found.at), r.found.code);
-        const QString text = record ? m_plain.of(*record, r.found.code) : QString();
-        return int(TextHits::in(text, m_query).size());
+        return int(TextHits::in(m_texts.of(r), m_query).size());
     }
 
 private:
-    const CatalogueSearch& m_search;
     const SearchQuery& m_query;
-    ReadBlock m_block;
-    std::map<int, LibraryText> m_bodies;
-    ItemPlainText m_plain;
+    ResultTexts m_texts;
 };
 
 } // namespace
