@@ -46,13 +46,19 @@ QColor ItemDelegate::nameColour(QChar flag, const ColourScheme& scheme, const QC
     }
 }
 
+void ItemDelegate::paintRowBackground(QPainter* p, const QStyleOptionViewItem& option,
+                                      const ColourScheme& scheme) {
+    p->fillRect(option.rect, option.state & QStyle::State_Selected
+                                 ? option.palette.highlight().color()
+                                 : scheme.colour(ColourScheme::F1lbpozadi));
+}
+
 void ItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     const QRect r = option.rect;
     p->save();
-    p->fillRect(r, selected ? option.palette.highlight().color()
-                            : m_scheme.colour(ColourScheme::F1lbpozadi));
+    ItemDelegate::paintRowBackground(p, option, m_scheme);
     QFont font = option.font;
     const QChar flag = index.data(ItemListModel::FlagRole).toChar();
     if (flag.toUpper() == u'T')

@@ -21,6 +21,10 @@ public:
 
     // The colour an item's name is drawn in for its flag; `plain` for an item without one.
     static QColor nameColour(QChar flag, const ColourScheme& scheme, const QColor& plain);
+    // A row's background: the selection's colour, or the list's own. Every list of items
+    // paints its rows on it.
+    static void paintRowBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const ColourScheme& scheme);
     // A favourite's star, filling the box's height.
     static void paintStar(QPainter* painter, const QRectF& box, const QColor& colour);
 

@@ -1,6 +1,7 @@
 #include "itemlist/KeptItemsDelegate.h"
 
 #include "appearance/ColourScheme.h"
+#include "itemlist/ItemDelegate.h"
 #include "itemlist/KeptItemsModel.h"
 
 #include <QPainter>
@@ -17,8 +18,7 @@ void KeptItemsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const bool selected = option.state & QStyle::State_Selected;
     const QRect r = option.rect;
     p->save();
-    p->fillRect(r, selected ? option.palette.highlight().color()
-                            : m_scheme.colour(ColourScheme::F1lbpozadi));
+    ItemDelegate::paintRowBackground(p, option, m_scheme);
     QFont font = option.font;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (index.data(KeptItemsModel::HeadingRole).toBool()) {

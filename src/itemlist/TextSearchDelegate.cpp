@@ -18,8 +18,7 @@ void TextSearchDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const bool selected = option.state & QStyle::State_Selected;
     const QRect r = option.rect;
     p->save();
-    p->fillRect(r, selected ? option.palette.highlight().color()
-                            : m_scheme.colour(ColourScheme::F1lbpozadi));
+    ItemDelegate::paintRowBackground(p, option, m_scheme);
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(0x30, 0x30, 0x38));
 
     const QChar flag = index.data(TextSearchModel::FlagRole).toChar();
