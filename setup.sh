@@ -19,8 +19,9 @@ PACKAGES=(
 )
 # Making and checking the Debian package and the desktop files: for the tests and the package.
 PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
-# Hearing the program as a screen reader does, on a virtual X server: for the tests.
-ACCESSIBILITY_PACKAGES=(xvfb xauth xdotool dbus at-spi2-core python3-pyatspi)
+# The real program on a virtual desktop with a window manager, seen from outside and heard as a
+# screen reader hears it: for the tests.
+DESKTOP_PACKAGES=(xvfb xauth openbox xdotool python3-xlib dbus at-spi2-core python3-pyatspi)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -57,7 +58,7 @@ run)
     exec ../build/brindlemar
     ;;
 test)
-    install_packages "${PACKAGING_PACKAGES[@]}" "${ACCESSIBILITY_PACKAGES[@]}"
+    install_packages "${PACKAGING_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
     configure_and_build build -DBRINDLEMAR_WERROR=ON
     run_tests build
     if [ "${BRINDLEMAR_QUICK:-0}" != 1 ]; then

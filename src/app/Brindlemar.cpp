@@ -1,5 +1,6 @@
 #include "app/Brindlemar.h"
 
+#include "app/DialogStacking.h"
 #include "app/Trace.h"
 #include "app/Unit18.h"
 #include "app/Unit23.h"
@@ -42,6 +43,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 
 const QString Brindlemar::applicationTitle = QStringLiteral("Vantrel's Brindlemar");
 
@@ -63,7 +65,10 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     qApp->installEventFilter(this);
     // Light system scroll bars would glare on the program's black lists and texts.
     QApplication::setStyle(new DarkScrollBarStyle);
-    Accessibility::install();
+    Accessibility::install(applicationTitle);
+    m_stacking = std::make_unique<DialogStacking>(
+        [this](const QWidget* window) { return shownOver(window); },
+        [this] { return m_settings.fullScreen == 1; });
     createWindows();
     catalogueChanged();
     QGuiApplication::restoreOverrideCursor();
@@ -71,6 +76,7 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
 
 Brindlemar::~Brindlemar() {
     qApp->removeEventFilter(this);
+    m_stacking.reset();
     // Windows go in reverse order of creation, so no window outlives one it refers to.
     m_form22.reset();
     m_form24.reset();
@@ -270,6 +276,18 @@ bool Brindlemar::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+QWidget* Brindlemar::shownOver(const QWidget* window) const {
+    QWidget* const mainWindows[] = {m_form4.get(), m_form1.get(), m_form2.get()};
+    if (window == m_display->backdrop() ||
+        std::find(std::begin(mainWindows), std::end(mainWindows), window) != std::end(mainWindows))
+        return nullptr;
+    for (QWidget* w : mainWindows) {
+        if (w && w->isVisible())
+            return w;
+    }
+    return nullptr;
 }
 
 int Brindlemar::backgroundPicture(int backgroundIndex) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+class DialogStacking;
 class QPrinter;
 class QWidget;
 class PicturePanel;
@@ -155,6 +156,9 @@ Q_SIGNALS:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void createWindows();
+    // The program's window that `window` opens over: the main window shown, or none for the
+    // main windows themselves and the full-screen backdrop.
+    QWidget* shownOver(const QWidget* window) const;
 
     QString m_workingDir;
     QString m_settingsPath;
@@ -176,6 +180,7 @@ private:
     bool m_hourglass = false;
     Desktop m_desktop = Desktop::system();
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<DialogStacking> m_stacking;
 
     // In creation order; destroyed in reverse.
     std::unique_ptr<TForm4> m_form4;

@@ -30,8 +30,7 @@ void GuardedApplication::report(const QString& text) {
     if (m_reporting)
         return;
     m_reporting = true;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), text, QMessageBox::Ok,
-                    activeWindow());
+    QMessageBox box(QMessageBox::Critical, m_title, text, QMessageBox::Ok, activeWindow());
     box.setObjectName(QStringLiteral("errorBox"));
     box.exec();
     m_reporting = false;

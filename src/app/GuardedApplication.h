@@ -10,10 +10,14 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The program's title, the error box's caption.
+    void setTitle(const QString& title) { m_title = title; }
+
     // The text the error box shows for an exception's message; empty for running out of memory.
     static QString errorText(const QString& what);
 
 private:
     void report(const QString& text);
+    QString m_title;
     bool m_reporting = false;
 };

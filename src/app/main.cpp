@@ -11,6 +11,7 @@
 #include "app/WorkingFolder.h"
 #include "appearance/FontSubstitutions.h"
 #include "appearance/FullScreenScale.h"
+#include "widgets/DrawingThreads.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,14 +82,16 @@ int main(int argc, char** argv) {
     StartupWarmup::loadFontConfiguration();
     const bool scaled = FullScreenScale::prepare(argc, argv, settingsPath());
     GuardedApplication qapp(argc, argv);
+    qapp.setTitle(Brindlemar::applicationTitle);
+    DrawingThreads::reserve();
     if (scaled)
         FullScreenScale::keepToThisProcess();
     Trace::mark("qapp");
     const auto bus = StartupWarmup::connectSessionBus();
-    // The name the desktop, the settings and the desktop entry know the program by, and the one
-    // a user reads in window lists and on dialogs without a caption of their own.
+    // The name the desktop, the settings and the desktop entry know the program by. No display
+    // name is set: Qt would add it to every window's caption. Assistive tools hear the program
+    // by its title, which the application object gives them.
     QApplication::setApplicationName(QStringLiteral("brindlemar"));
-    QGuiApplication::setApplicationDisplayName(Brindlemar::applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemar"));
     // The icon is read on another thread while the windows are built. Qt takes the thread that
     // makes its first object for the main one, so this starts only after the application.

@@ -33,4 +33,7 @@ public:
     // gives the display back as it was.
     virtual void releaseSurface() = 0;
     virtual void releaseDisplay() = 0;
+
+    // The window that covers the screen behind the program's, while there is one.
+    virtual const QWidget* backdrop() const { return nullptr; }
 };

@@ -55,6 +55,8 @@ std::uint32_t QtDisplayBackend::setCooperativeLevel(QWidget* window, std::uint32
     if (!window || flags != ExclusiveFullScreen)
         return InvalidParameters;
     m_backdrop = std::make_unique<Backdrop>();
+    // Window lists name it as the program's window in front of it.
+    m_backdrop->setWindowTitle(window->windowTitle());
     m_backdrop->setGeometry(m_screen->geometry());
     m_backdrop->show();
     if (!m_backdrop->isVisible() || !m_backdrop->windowHandle()) {

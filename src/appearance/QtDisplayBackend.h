@@ -35,7 +35,7 @@ public:
     void releaseSurface() override;
     void releaseDisplay() override;
 
-    QWidget* backdrop() const { return m_backdrop.get(); }
+    const QWidget* backdrop() const override { return m_backdrop.get(); }
 
 private:
     QPointer<QScreen> m_screen;

@@ -35,6 +35,10 @@ public:
         return {e.code.data(), e.code.size()};
     }
     char flag(int i) const { return m_entries[std::size_t(i)].flag; }
+    // What the list holds allocated, its names included.
+    std::size_t memoryBytes() const {
+        return m_names->capacity() + m_entries.capacity() * sizeof(Entry);
+    }
 
     void clear();
     void reserve(int entries, std::size_t nameBytes);

@@ -74,7 +74,11 @@ LoadOutcome LoadedLibrary::readIndex(const QString& path, LibraryHead& file,
     };
     Result<LibraryHead> read = FormatError{-1, {}};
     try {
-        read = readLibraryHead(path, m_block, onEntry);
+        read = readLibraryHead(path, m_block, [&](const IndexEntryView& e) {
+            onEntry(e);
+            if (index.memoryBytes() > m_listMemoryLimit)
+                throw std::bad_alloc();
+        });
     } catch (const std::bad_alloc&) {
         rollBack();
         throw;

@@ -11,6 +11,7 @@
 #include "library/LibraryText.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 struct LoadCounters {
@@ -50,6 +51,11 @@ public:
     LoadOutcome loadHelpLibrary(const QString& path, const Progress& advance);
     LoadOutcome loadChosenLibrary(const QString& path, const Progress& advance);
 
+    // The most the lists of one load may take, in bytes: beyond it the load fails as when
+    // memory runs out. Unlimited unless set, as a test sets it to meet that failure without
+    // exhausting the machine's memory.
+    void setListMemoryLimit(std::size_t bytes) { m_listMemoryLimit = bytes; }
+
     // Makes the block the files are read through ready while nothing waits for it.
     void prepareReading() { prepareReadBlock(m_block); }
 
@@ -63,4 +69,5 @@ private:
     LoadOutcome readChosenLibrary(const QString& path, const Progress& advance);
 
     ReadBlock m_block; // the files are read through it, one load after another
+    std::size_t m_listMemoryLimit = std::size_t(-1);
 };

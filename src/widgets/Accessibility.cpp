@@ -11,7 +11,9 @@
 #include "widgets/SegmentedProgress.h"
 #include "widgets/ShadowLabel.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -21,6 +23,24 @@
 namespace {
 
 constexpr const char* DecorativeProperty = "brindlemarDecorative";
+
+// Kept on the application object, whose accessible description asks for it.
+constexpr const char* HeardNameProperty = "brindlemarHeardName";
+
+QString heardApplicationName() {
+    return qApp->property(HeardNameProperty).toString();
+}
+
+// The application as assistive tools list it among the desktop's programs: by the name a user
+// knows it by, not the short name its files and settings go by.
+class ApplicationInterface : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return heardApplicationName();
+        return QAccessibleApplication::text(t);
+    }
+};
 
 // A widget with children, some of which may be drawing only: those are not its children for
 // assistive tools.
@@ -64,7 +84,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             const QString caption = widget()->windowTitle();
-            return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+            return caption.isEmpty() ? heardApplicationName() : caption;
         }
         return ContainerInterface::text(t);
     }
@@ -195,6 +215,8 @@ private:
 };
 
 QAccessibleInterface* describe(const QString& className, QObject* object) {
+    if (object && object == qApp)
+        return new ApplicationInterface;
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -254,7 +276,8 @@ bool isDecorative(const QWidget* widget) {
            widget->accessibleName().isEmpty();
 }
 
-void install() {
+void install(const QString& applicationName) {
+    qApp->setProperty(HeardNameProperty, applicationName);
     static const bool installed = [] {
         QAccessible::installFactory(&describe);
         return true;

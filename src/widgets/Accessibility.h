@@ -6,12 +6,14 @@
 // ones dialogs, named by their captions. What is only drawing, a picture without a name or the
 // shadow copy of a text, is left out of the tree. Qt's standard widgets describe themselves.
 
+class QString;
 class QWidget;
 
 namespace Accessibility {
 
-// Installs the description once for the whole run; later calls change nothing.
-void install();
+// Installs the description once for the whole run; later calls change only the name. The
+// application is heard by `applicationName`, which windows without a caption take as theirs.
+void install(const QString& applicationName);
 
 // Leaves the widget out of what assistive tools are told: it is drawing, such as the black
 // copy that gives a text its shadow, and says nothing the user has not heard already.

@@ -1,5 +1,6 @@
 #include "app/GuardedApplication.h"
 
+#include "app/Brindlemar.h"
 #include "support/ModalWatcher.h"
 
 #include <QKeyEvent>
@@ -27,7 +28,9 @@ protected:
 };
 
 TEST(GuardedApplication, AnExceptionFromAHandlerIsShownAndTheRunGoesOn) {
-    ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
+    auto* application = dynamic_cast<GuardedApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    application->setTitle(Brindlemar::applicationTitle);
     FailingBox box;
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -43,7 +46,7 @@ TEST(GuardedApplication, AnExceptionFromAHandlerIsShownAndTheRunGoesOn) {
         QTest::keyClick(&box, c.key);
         EXPECT_TRUE(seen->seen);
         EXPECT_EQ(seen->objectName, QStringLiteral("errorBox"));
-        EXPECT_EQ(seen->title, QStringLiteral("Chyba"));
+        EXPECT_EQ(seen->title, QStringLiteral("Vantrel's Brindlemar")) << "the program's title";
         EXPECT_EQ(seen->text, c.text);
         EXPECT_TRUE(seen->closedByEsc);
     }

@@ -3,7 +3,6 @@
 #include "extras/Unit20.h"
 #include "itemlist/Unit13.h"
 #include "itemlist/mordle1.h"
-#include "support/AddressSpaceLimit.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/UrlCatcher.h"
@@ -275,16 +274,12 @@ TEST(MainMenu, ALibraryTooLargeForMemoryIsReportedAndTheMenuStays) {
     Library lib;
     lib.src.libraryName = cp("Obří");
     lib.entry("Položka", "A001").text("A001", "text");
-    fixture::writeWithManyEntries(lib, w.path(QStringLiteral("cheaty.vex")), 3000000);
+    fixture::writeWithManyEntries(lib, w.path(QStringLiteral("cheaty.vex")), 200000);
     Brindlemar& app = w.start();
+    app.library().setListMemoryLimit(std::size_t(1) << 20);
     app.form4()->categoryList()->setCurrentRow(0);
     auto seen = closeNextModal();
-    {
-        AddressSpaceLimit limit(std::size_t(24) << 20);
-        if (!limit.active())
-            GTEST_SKIP() << "no address space limit under this build";
-        QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
-    }
+    QTest::keyClick(app.form4()->categoryList(), Qt::Key_Return);
     EXPECT_TRUE(seen->seen);
     EXPECT_EQ(seen->text, TForm4::NoMemoryMessage);
     EXPECT_TRUE(seen->closedByEsc);

@@ -11,7 +11,6 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using fixture::Library;
@@ -35,6 +34,17 @@ struct ProgramRun {
     QByteArray output; // its trace and messages
 };
 
+qint64 residentBytes(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
 // Starts the program in the folder and waits (a minute at most) for a trace line holding
 // `mark`; stops it then.
 ProgramRun runUntil(const Folder& folder, const QByteArray& mark) {
@@ -45,13 +55,6 @@ ProgramRun runUntil(const Folder& folder, const QByteArray& mark) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("config")));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder.dir.path());
-#if !defined(__SANITIZE_ADDRESS__)
-    // Reading an endless device or inflating a bomb would need far more than this.
-    p.setChildProcessModifier([] {
-        const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
-        ::setrlimit(RLIMIT_AS, &limit);
-    });
-#endif
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(BRINDLEMAR_PROGRAM), {});
     if (!p.waitForStarted(10000))
@@ -62,6 +65,12 @@ ProgramRun runUntil(const Folder& folder, const QByteArray& mark) {
     while (!output.contains(mark) && p.state() == QProcess::Running && clock.elapsed() < 60000) {
         p.waitForReadyRead(100);
         output += p.readAll();
+        // Reading an endless device or inflating a bomb would take far more than this. The
+        // program is watched from here rather than limited: a limit would freeze its drawing.
+        if (residentBytes(p.processId()) > (qint64(1) << 30)) {
+            output += "\n[the program grew past 1 GB and was stopped]";
+            break;
+        }
     }
     output += p.readAll();
     const bool reached = output.contains(mark);

@@ -5,10 +5,9 @@
 #
 #     atspi_listen.py PROGRAM DEMO_FOLDER
 #
-# Run inside a D-Bus session (dbus-run-session -- ...); it starts its own X server (Xvfb).
+# Run inside a D-Bus session (dbus-run-session -- ...); it starts its own X server (Xvfb) with a
+# window manager (openbox) on it.
 import os
-import random
-import select
 import shutil
 import signal
 import subprocess
@@ -18,8 +17,12 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdesktop  # noqa: E402
+
 TITLE = "Vantrel's Brindlemar 1.30"
-SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
+# The program's name among the desktop's programs, as a screen reader says it.
+PROGRAM = "Vantrel's Brindlemar"
 failures = []
 
 
@@ -35,7 +38,7 @@ def showing(acc):
         return False
 
 
-def the_app(process, name="brindlemar", wait=30):
+def the_app(process, name=PROGRAM, wait=30):
     end = time.time() + wait
     while time.time() < end and process.poll() is None:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -102,63 +105,10 @@ def keys(window_name, *keystrokes):
                     "windowfocus", "--sync", "key", *keystrokes], check=False)
 
 
-def x_client_works(env):
-    # A real X client (Xlib over xcb, as the program's) gets through.
-    try:
-        return subprocess.run(["xdotool", "getdisplaygeometry"], env=env, timeout=10,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-    except subprocess.TimeoutExpired:
-        return False
-
-
-def start_x_server(work):
-    # A display number of our own, far from the usual ones, and a cookie of our own: a client
-    # can only reach this server, whatever else runs on the machine or sits in ~/.Xauthority.
-    authority = os.path.join(work, "xauthority")
-    cookie = os.urandom(16).hex()
-    log_path = os.path.join(work, "xvfb.log")
-    rng = random.Random()
-    for number in rng.sample(range(200, 30000), 6):
-        display = ":%d" % number
-        subprocess.run(["xauth", "-q", "-f", authority, "add", display, ".", cookie], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        read_end, write_end = os.pipe()
-        # Xvfb writes its display number to the pipe once it takes connections.
-        log = open(log_path, "ab")
-        server = subprocess.Popen(["Xvfb", display, "-displayfd", str(write_end), "-auth", authority,
-                                   "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                  pass_fds=(write_end,), stdout=log, stderr=log,
-                                  start_new_session=True)
-        log.close()
-        os.close(write_end)
-        told = b""
-        end = time.time() + 30
-        while not told.endswith(b"\n") and time.time() < end:
-            ready, _, _ = select.select([read_end], [], [], 1)
-            if ready:
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    break
-                told += chunk
-        os.close(read_end)
-        env = dict(os.environ, DISPLAY=display, XAUTHORITY=authority)
-        if told.strip() and x_client_works(env):
-            os.environ.update(DISPLAY=display, XAUTHORITY=authority)
-            return server
-        server.kill()
-        server.wait()
-    with open(log_path, errors="replace") as log:
-        print(log.read(), flush=True)
-    # Not the program's fault: this machine runs no X server its clients can reach.
-    print("SKIP: no X server an X client could reach", flush=True)
-    shutil.rmtree(work, ignore_errors=True)
-    sys.exit(SKIPPED)
-
-
 def main():
     program, demo = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp()
-    x_server = start_x_server(work)
+    desktop = xdesktop.start_desktop(work)
     # In a session of its own, so the bus daemon it starts goes with it.
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            start_new_session=True)
@@ -186,18 +136,23 @@ def main():
         menu = wait_for_window(app, "frame", TITLE)
         if menu is not None:
             listen(menu)
-        # Enter in the category list opens the first category: the item list replaces the menu
-        # (without a window manager the key may reach the list too, which then opens an item).
+        # Enter in the category list opens the first category: the item list replaces the menu.
         keys(TITLE, "Return")
-        time.sleep(1.5)
-        shown = wait_for_window(app, "frame", TITLE)
-        if shown is not None:
+        shown = None
+        end = time.time() + 20
+        while shown is None and time.time() < end:
+            for w in windows(app):
+                if w.getRoleName() == "frame" and w.name == TITLE and \
+                        not any(n.name == "Kategorie" for n in descendants(w)):
+                    shown = w
+            time.sleep(0.2)
+        if shown is None:
+            fail("the item list is not heard after Enter in the main menu; showing: " +
+                 str([(w.getRoleName(), w.name) for w in windows(app)]))
+        else:
             listen(shown)
-            if any(n.name == "Kategorie" for n in descendants(shown)):
-                fail("the main menu is still what is heard")
         # Ctrl+F opens a modal find window over the list ("Hledání") or the viewer ("Najít").
-        # Without a window manager a key sent while a window is still settling can be lost:
-        # it is sent again.
+        # A key sent while a window is still settling can be lost: it is sent again.
         dialogs = []
         for _ in range(4):
             keys(TITLE, "ctrl+f")
@@ -217,9 +172,7 @@ def main():
         brindlemar.wait()
         os.killpg(bus.pid, signal.SIGKILL)
         bus.wait()
-        # Asked, not killed: it removes its socket and lock, which a later server would meet.
-        x_server.terminate()
-        x_server.wait()
+        xdesktop.stop_desktop(desktop)
         shutil.rmtree(work, ignore_errors=True)
 
 

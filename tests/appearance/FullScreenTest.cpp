@@ -164,14 +164,15 @@ TEST(QtDisplayBackend, ABlackBackdropCoversTheScreenUntilTheDisplayIsReleased) {
     QtDisplayBackend backend;
     FullScreenDisplay display(backend);
     ASSERT_EQ(display.enter(&window), 0u);
-    QWidget* backdrop = backend.backdrop();
+    const QWidget* backdrop = backend.backdrop();
     ASSERT_NE(backdrop, nullptr);
     EXPECT_TRUE(backdrop->isVisible());
     EXPECT_EQ(backdrop->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_TRUE(backdrop->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(backdrop->grab().toImage().pixelColor(10, 10), QColor(Qt::black));
-    QPointer<QWidget> gone(backdrop);
+    EXPECT_EQ(const_cast<QWidget*>(backdrop)->grab().toImage().pixelColor(10, 10),
+              QColor(Qt::black));
+    QPointer<const QWidget> gone(backdrop);
     display.release();
     EXPECT_TRUE(gone.isNull());
     EXPECT_FALSE(display.hasDisplay());

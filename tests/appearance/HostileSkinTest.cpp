@@ -2,7 +2,6 @@
 // skin file holds, or whatever stands under its name, the program starts, keeps its own look
 // and says so once.
 #include "app/Unit4.h"
-#include "support/AddressSpaceLimit.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/SkinFixture.h"
@@ -88,8 +87,6 @@ TEST(HostileSkin, TheProgramStartsWithItsOwnLookAndOneMessage) {
         AppWorld w;
         c.setUp(w);
         w.writeSettings("[Nastaven\xED]\nSkin=s.vsk\n");
-        // Decoding a bomb, or reading a device, would need far more than this.
-        const AddressSpaceLimit limit(1ull << 30);
         ModalCounter messages;
         Brindlemar& app = w.start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));

@@ -1,12 +1,14 @@
 #include "library/LibraryLoader.h"
 
-#include "support/AddressSpaceLimit.h"
+#include "support/ChildAddressSpace.h"
 #include "support/LibraryFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using fixture::cp;
 using fixture::Library;
@@ -176,24 +178,62 @@ TEST(LibraryLoader, APipeUnderALibrarysNameIsAMissingFile) {
     EXPECT_EQ(w.lib.counters.helpEntryCount, 0);
 }
 
-TEST(LibraryLoader, ALibraryTooLargeForMemoryStopsItsLoaderAndSaysSo) {
-    LoaderWorld w;
-    helpLibrary().writeTo(w.path("texty.vex"));
-    Library lib;
-    lib.entry("A", "A001").text("A001", "a");
-    fixture::writeWithManyEntries(lib, w.path("cheaty.vex"), 3000000);
-    LoadOutcome outcome = LoadOutcome::Loaded;
-    {
-        AddressSpaceLimit limit(std::size_t(24) << 20);
-        if (!limit.active())
-            GTEST_SKIP() << "no address space limit under this build";
-        outcome = w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {});
-    }
+// What the loader is left with after running out of memory, in whichever way it ran out.
+void expectOutOfMemoryLeftNothing(const LoaderWorld& w, LoadOutcome outcome) {
     EXPECT_EQ(outcome, LoadOutcome::OutOfMemory);
     EXPECT_EQ(w.names(), (std::vector<std::string>{cp("- Nápověda"), "- Novinky"}));
     EXPECT_EQ(w.lib.counters.itemTotal, 0);
     EXPECT_TRUE(w.lib.libraryText.isEmpty());
     EXPECT_FALSE(w.lib.helpText.isEmpty()) << "the help library loaded as usual";
+}
+
+void writeHugeLibrary(const LoaderWorld& w, int entries) {
+    helpLibrary().writeTo(w.path("texty.vex"));
+    Library lib;
+    lib.entry("A", "A001").text("A001", "a");
+    fixture::writeWithManyEntries(lib, w.path("cheaty.vex"), entries);
+}
+
+TEST(LibraryLoader, ALibraryOverItsListMemoryStopsItsLoaderAndSaysSo) {
+    LoaderWorld w;
+    writeHugeLibrary(w, 200000);
+    w.lib.setListMemoryLimit(std::size_t(1) << 20);
+    const LoadOutcome outcome =
+        w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {});
+    expectOutOfMemoryLeftNothing(w, outcome);
+    w.lib.setListMemoryLimit(std::size_t(-1));
+    EXPECT_EQ(w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {}),
+              LoadOutcome::Loaded)
+        << "the same library loads where the memory is there";
+    EXPECT_EQ(w.lib.index.count(), 200002);
+}
+
+// The machine itself runs out: the load runs in a child process that does nothing else, whose
+// address space is held to a little more than it has, and tells its outcome by its exit status.
+TEST(LibraryLoader, ALibraryTooLargeForTheMachineStopsItsLoaderAndSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps its shadow memory up front; no limit fits under it";
+#else
+    LoaderWorld w;
+    writeHugeLibrary(w, 3000000);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!limitChildAddressSpace(std::size_t(24) << 20))
+            ::_exit(100);
+        const LoadOutcome outcome =
+            w.lib.loadLibraries(w.path("texty.vex"), w.path("cheaty.vex"), 1, {});
+        const bool leftNothing = w.lib.counters.itemTotal == 0 && w.lib.libraryText.isEmpty() &&
+                                 !w.lib.helpText.isEmpty() && w.lib.index.count() == 2;
+        ::_exit(leftNothing ? int(outcome) : 101);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the loading child died (status " << status << ")";
+    ASSERT_NE(WEXITSTATUS(status), 100) << "no address-space limit could be set";
+    EXPECT_NE(WEXITSTATUS(status), 101) << "the lists or texts were not left as after a refusal";
+    EXPECT_EQ(WEXITSTATUS(status), int(LoadOutcome::OutOfMemory));
+#endif
 }
 
 } // namespace
