@@ -151,7 +151,9 @@ std::optional<int> IniDocument::wholeNumber(std::string_view t) {
             return std::nullopt;
         return int(static_cast<std::int32_t>(static_cast<std::uint32_t>(*n)));
     }
-    const auto n = parseWhole(t.size() > 1 && t[0] == '+' ? t.substr(1) : t, 10);
+    // One sign at most: "+5" is 5, "+-5" no number at all.
+    const bool plus = t.size() > 1 && t[0] == '+' && t[1] != '-';
+    const auto n = parseWhole(plus ? t.substr(1) : t, 10);
     if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*n);

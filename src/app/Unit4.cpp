@@ -361,7 +361,7 @@ bool TForm4::FormClose() {
                                          "spuštění neuložil.")
                               .arg(m_app.settingsPath(), error),
                           QStringLiteral("Chyba"));
-        m_app.form23()->close();
+        closeStartUpPicture();
         return false;
     }
     m_app.settings().writeTo(ini);
@@ -373,7 +373,11 @@ bool TForm4::FormClose() {
                               .arg(m_app.settingsPath(), error),
                           QStringLiteral("Chyba"));
     }
+    closeStartUpPicture();
+    return saved;
+}
+
+void TForm4::closeStartUpPicture() {
     if (m_app.form23()) // not yet made when a failed full-screen set-up closes the window
         m_app.form23()->close();
-    return saved;
 }

@@ -46,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void closeStartUpPicture();
     void buildControls();
     void fillCategoryList();
     void FormCreate();

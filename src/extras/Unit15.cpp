@@ -53,9 +53,12 @@ TForm15::TForm15(Brindlemar& app)
         if (QByteArrayView(t.colour) == "black")
             Accessibility::markDecorative(label); // a shadow
     }
-    // A click anywhere closes the window: on the picture, on a text or on the window itself.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A click on the window, its picture or a yellow text closes the window; one on the thin
+    // strips where only a shadow stands does nothing. Clicks on the picture and the yellow
+    // texts go on to the window; the shadows keep theirs.
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int n = 1; n <= 4; ++n)
+        m_labels[n - 1]->installEventFilter(this);
     connect(new ClickWatch(this), &ClickWatch::clicked, this, &QDialog::accept);
 
     m_fadeIn = new QPropertyAnimation(this, "windowOpacity", this);
@@ -84,4 +87,15 @@ void TForm15::keyPressEvent(QKeyEvent* event) {
         accept();
     else
         event->ignore();
+}
+
+bool TForm15::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true; // only a shadow's
+    default:
+        return FormDialog::eventFilter(watched, event);
+    }
 }

@@ -67,16 +67,18 @@ TForm19::TForm19(Brindlemar& app)
         figure->setGeometry(128, y, 40, 16);
         m_figures[std::size_t(r)] = figure;
     }
+    // Until a skin recolours them, the samples show the window's own colours; the jump
+    // entries' grey is darker than the silver the list draws them in before any skin.
     const struct {
         const char* name;
         int row;
-        ColourScheme::Key colour;
-    } samples[] = {{"LMDSimpleLabel15", 1, ColourScheme::F1polo2},
-                   {"LMDSimpleLabel14", 2, ColourScheme::F1polo3},
-                   {"LMDSimpleLabel13", 3, ColourScheme::F1polo4}};
+        QColor colour;
+    } samples[] = {{"LMDSimpleLabel15", 1, QColor(255, 255, 0)},
+                   {"LMDSimpleLabel14", 2, QColor(0, 255, 0)},
+                   {"LMDSimpleLabel13", 3, QColor(128, 128, 128)}};
     for (const auto& sample : samples)
         addLabel(p, QStringLiteral("(barevné označení)"), sample.name, {176, 38 + sample.row * 18},
-                 s.colour(sample.colour));
+                 sample.colour);
     const char* note[] = {"Poznámka: odskokové položky odkazují na názvy ",
                           "stejných položek a do celkového ",
                           "součtu položek se NEZAPOČÍTÁVAJÍ !!"};

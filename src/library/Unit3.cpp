@@ -8,6 +8,7 @@
 #include "widgets/SegmentedProgress.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -41,11 +42,26 @@ TForm3::TForm3(Brindlemar& app) : QWidget(nullptr), m_app(app) {
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(200, 60, 10, 10);
-    Button1->setDefault(true);
     Button1->setAccessibleName(QStringLiteral("Zavřít"));
     Button1->setAccessibleDescription(QStringLiteral("Zavře okno nahrávání"));
     LMDProgress1->setAccessibleName(QStringLiteral("Nahrávání knihovny"));
-    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        Button1->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TForm3::Button1Click() {
+    close();
 }
 
 std::optional<QColor> TForm3::LMDProgress1GetColor(int n) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Brindlemar;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class SegmentedProgress;
@@ -25,8 +26,13 @@ public:
     // The colour of small bar n: deepening reds for the first fifty.
     static std::optional<QColor> LMDProgress1GetColor(int n);
 
+protected:
+    // The hidden button is both the default and the cancel button: Enter or Esc presses it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void FormShow(QWidget* mainMenu);
+    void Button1Click();
 
     Brindlemar& m_app;
     QLabel* Label1 = nullptr;

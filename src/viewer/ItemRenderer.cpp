@@ -96,7 +96,7 @@ ItemInfo readItemInfo(std::string_view text, std::string_view code) {
     std::size_t pos = record.begin + 1 + blockAt + 3;
     ItemInfo info;
     if (!readField(text, pos, 50, info.maker) || !readField(text, pos, 53, info.makerNote) ||
-        !readField(text, pos, 53, info.gameType) || pos >= text.size())
+        !readField(text, pos, 53, info.gameType))
         return {};
     if (info.makerNote.size() > 4)
         info.makerNote.resize(4);
@@ -104,7 +104,8 @@ ItemInfo readItemInfo(std::string_view text, std::string_view code) {
         if (static_cast<unsigned char>(c) == 0xD9) // Ů
             c = char(0xE1);                        // á
     }
-    info.tipNumber = tipNumberOf(text[pos]);
+    // A block that ends the body has no tip character: its fields stand, without a tip.
+    info.tipNumber = pos < text.size() ? tipNumberOf(text[pos]) : -1;
     return info;
 }
 

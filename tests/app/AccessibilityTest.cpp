@@ -142,9 +142,8 @@ TEST(Accessibility, WindowsAreNamedFramesAndEachTextIsHeardOnce) {
         const AccessibleNode& root = tree.front();
         EXPECT_EQ(root.role,
                   qobject_cast<QDialog*>(window) ? QAccessible::Dialog : QAccessible::Window);
-        EXPECT_EQ(root.name, window->windowTitle().isEmpty()
-                                 ? QGuiApplication::applicationDisplayName()
-                                 : window->windowTitle());
+        EXPECT_EQ(root.name, window->windowTitle().isEmpty() ? Brindlemar::applicationTitle
+                                                             : window->windowTitle());
         for (std::size_t i = 1; i < tree.size(); ++i) {
             const AccessibleNode& n = tree[i];
             if (n.role == QAccessible::Graphic || n.role == QAccessible::Animation) {
@@ -169,6 +168,21 @@ TEST(Accessibility, WindowsAreNamedFramesAndEachTextIsHeardOnce) {
             }
         }
     }
+}
+
+// Among the desktop's programs a screen reader names it by its title, though its windows' titles
+// carry no added name and its files go by the short one.
+TEST(Accessibility, TheProgramIsHeardByItsTitle) {
+    A11yWorld w;
+    w.open();
+    QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->role(), QAccessible::Application);
+    EXPECT_EQ(program->text(QAccessible::Name), QStringLiteral("Vantrel's Brindlemar"));
+    EXPECT_GT(program->childCount(), 0) << "its windows are still its children";
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty() ||
+                QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName())
+        << "a display name set would be added to every window's title";
 }
 
 TEST(Accessibility, ButtonsLinksAndListsCarryTheirNamesAndHints) {

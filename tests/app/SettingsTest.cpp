@@ -30,7 +30,8 @@ TEST(IniDocument, ReadsIntegersOrFallsBack) {
     } cases[] = {
         {"12", 12},   {"-3", -3},         {"0x1", 1},   {"0X1f", 31}, {"0xFFFFFFFF", -1},
         {"0x", 7},    {"word", 7},        {"12abc", 7}, {"", 7},      {"1.5", 7},
-        {" 42 ", 42}, {"99999999999", 7}, {"0xG", 7},   {"+5", 5},
+        {" 42 ", 42}, {"99999999999", 7}, {"0xG", 7},   {"+5", 5},    {"+-5", 7},
+        {"-+5", 7},   {"++5", 7},         {"--5", 7},   {"0x-1", 7},
     };
     for (const auto& c : cases) {
         const auto ini = IniDocument::fromBytes(QByteArray("[s]\nk=") + c.text + "\n");

@@ -1,3 +1,4 @@
+#include "app/IniDocument.h"
 #include "app/Unit4.h"
 #include "appearance/FullScreenDisplay.h"
 #include "appearance/FullScreenScale.h"
@@ -10,11 +11,15 @@
 #include "viewer/mordle2.h"
 #include "widgets/PicturePanel.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -122,6 +127,73 @@ TEST(FullScreen, EachFailingStepIsReportedWithItsCodeAndTheRunGoesOn) {
         w.app.reset();
         EXPECT_EQ(w.record->calls, c.released);
         ++made;
+    }
+}
+
+// The failed set-up closes the main menu before the start-up picture window exists; when the
+// settings cannot be read back at that moment either, the run says so and goes on.
+TEST(FullScreen, AFailedSetUpWithTheSettingsFileUnreadableThenStartsAll) {
+    FullScreenWorld w;
+    w.record->failing = "mode";
+    w.record->code = 0x88760091;
+    const QString settings = w.settingsPath();
+    w.record->whenFailing = [settings] {
+        QFile f(settings);
+        ASSERT_TRUE(f.resize(IniDocument::MaxFileBytes + 1)) << "sparse: nothing is written";
+    };
+    ModalCounter messages;
+    Brindlemar& app = w.start();
+    QTRY_COMPARE(messages.count(), 2);
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Direct Draw Init Failed")));
+    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("nelze přečíst")))
+        << messages.texts()[1].toStdString();
+    EXPECT_EQ(QFileInfo(settings).size(), IniDocument::MaxFileBytes + 1) << "left as it was";
+    EXPECT_TRUE(app.form4()->isVisible());
+    ASSERT_NE(app.form23(), nullptr);
+}
+
+// Every window shown over the program is transient for the window it opens over, which the
+// window manager keeps it above; in a full-screen run it is also kept on top, since the
+// backdrop is.
+TEST(FullScreen, EveryDialogStandsOverTheWindowItOpensFromAndOnTopInAFullScreenRun) {
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        FullScreenWorld w(fullScreen);
+        Brindlemar& app = w.start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));
+        QMessageBox message(QMessageBox::NoIcon, QStringLiteral("Chyba"), QStringLiteral("x"));
+        QList<QWidget*> dialogs = {&message};
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            static const QStringList names = {"TForm6",  "TForm8",  "TForm9",  "TForm10", "TForm12",
+                                              "TForm11", "TForm14", "TForm15", "TForm16", "TForm18",
+                                              "TForm19", "TForm20", "TForm21", "TForm5",  "TForm22",
+                                              "TForm24", "TForm3"};
+            if (names.contains(window->objectName()))
+                dialogs << window;
+        }
+        ASSERT_EQ(dialogs.size(), 18);
+        for (QWidget* dialog : dialogs) {
+            SCOPED_TRACE(dialog->objectName().toStdString());
+            dialog->show();
+            ASSERT_NE(dialog->windowHandle(), nullptr);
+            EXPECT_EQ(dialog->windowHandle()->transientParent(), app.form4()->windowHandle());
+            EXPECT_EQ(bool(dialog->windowHandle()->flags() & Qt::WindowStaysOnTopHint),
+                      fullScreen || dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+            // One opened from it opens over it.
+            QMessageBox nested(QMessageBox::NoIcon, QStringLiteral("Chyba"), QStringLiteral("y"));
+            if (auto* modal = qobject_cast<QDialog*>(dialog)) {
+                modal->setModal(true);
+                modal->hide();
+                modal->show();
+                nested.show();
+                EXPECT_EQ(nested.windowHandle()->transientParent(), dialog->windowHandle());
+                nested.hide();
+            }
+            dialog->hide();
+        }
+        EXPECT_EQ(app.form4()->windowHandle()->transientParent(), nullptr)
+            << "the main windows stand on their own";
     }
 }
 

@@ -171,6 +171,30 @@ TEST(ApplySkin, AnOpaquePictureHidesWhatLiesBeneathIt) {
     EXPECT_EQ(pixel(app.form4(), {5, 200}), QColor(Qt::black));
 }
 
+// Before any skin the statistics window's colour samples show its own colours, which for the
+// jump entries are not the list's start-up silver; the skin's keys replace them.
+TEST(ApplySkin, TheStatisticsSamplesKeepTheirOwnColoursUntilASkin) {
+    SkinWorld w;
+    fixture::Skin skin;
+    skin.settings = "[VK]\nF1polo2=1\nF1polo3=2\nF1polo4=3\n";
+    w.addSkin(QStringLiteral("s.vsk"), skin);
+    Brindlemar& app = w.start();
+    const struct {
+        const char* label;
+        QColor before, after;
+    } samples[] = {{"LMDSimpleLabel15", QColor(255, 255, 0), QColor(1, 0, 0)},
+                   {"LMDSimpleLabel14", QColor(0, 255, 0), QColor(2, 0, 0)},
+                   {"LMDSimpleLabel13", QColor(128, 128, 128), QColor(3, 0, 0)}};
+    for (const auto& sample : samples)
+        EXPECT_EQ(w.find<ShadowLabel>(app.form19(), sample.label)->colour(), sample.before)
+            << sample.label;
+    EXPECT_NE(app.scheme().colour(ColourScheme::F1polo4), QColor(128, 128, 128));
+    app.ApplySkin(QStringLiteral("s.vsk"));
+    for (const auto& sample : samples)
+        EXPECT_EQ(w.find<ShadowLabel>(app.form19(), sample.label)->colour(), sample.after)
+            << sample.label;
+}
+
 TEST(ApplySkin, OneSkinAfterAnotherLeavesNoTraceOfTheFirst) {
     SkinWorld w;
     std::string all = "[VK]\n";

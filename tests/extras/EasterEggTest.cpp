@@ -45,6 +45,29 @@ bool closedFromInside(QDialog* window, const std::function<void()>& inside) {
     return closed;
 }
 
+// The shadows stand a pixel or two beyond their yellow texts: a click on such a strip, where
+// only a shadow lies, is a click on the shadow, which does nothing.
+TEST(GhostWindow, AClickWhereOnlyAShadowStandsLeavesItOpen) {
+    EggWorld w;
+    TForm15* g = w.ghost();
+    g->ensurePolished();
+    const QRect over = g->label(1)->geometry();  // 1 px above the title
+    const QRect under = g->label(4)->geometry(); // 1 px below the second text
+    ASSERT_EQ(over.top() + 1, g->label(5)->geometry().top());
+    ASSERT_EQ(under.bottom() - 1, g->label(6)->geometry().bottom());
+    const struct {
+        QPoint shadowOnly;
+        int inwards; // to the yellow text
+    } strips[] = {{{over.left() + 10, over.top()}, 2}, {{under.left() + 10, under.bottom()}, -2}};
+    for (const auto& strip : strips) {
+        SCOPED_TRACE(strip.shadowOnly.y());
+        EXPECT_FALSE(closedFromInside(g, [&] { clickAt(g, strip.shadowOnly); }));
+        EXPECT_TRUE(closedFromInside(g, [&] {
+            clickAt(g, strip.shadowOnly + QPoint(0, strip.inwards));
+        })) << "on the yellow text";
+    }
+}
+
 } // namespace
 
 TEST(FireWindow, PicturesArePlacedFromTheScreenSize) {

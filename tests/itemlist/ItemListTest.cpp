@@ -120,6 +120,24 @@ TEST(ItemList, LoadingBarColoursByBarNumber) {
         EXPECT_EQ(TForm3::LMDProgress1GetColor(c.n), c.colour) << c.n;
 }
 
+// Its hidden button is the default and the cancel button: Enter or Esc closes the window.
+TEST(ItemList, TheLoadingWindowClosesOnEnterOrEsc) {
+    ListWorld w;
+    w.lib.entry("Alfa", "A001");
+    Brindlemar& app = w.open();
+    TForm3* loading = app.form3();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        loading->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(loading));
+        QTest::keyClick(loading, Qt::Key_A);
+        EXPECT_TRUE(loading->isVisible()) << "other keys leave it";
+        QWidget* focus = loading->focusWidget() ? loading->focusWidget() : loading;
+        QTest::keyClick(focus, key);
+        EXPECT_FALSE(loading->isVisible());
+    }
+}
+
 TEST(ItemList, ReadOnChoiceZeroShowsAnEmptyList) {
     ListWorld w;
     w.lib.entry("Alfa", "A001");

@@ -5,6 +5,7 @@
 
 #include "appearance/DisplayBackend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct DisplayRecord {
     std::vector<std::string> calls;
     std::string failing; // the call that fails: "create", "level", "mode", "surface", "attached"
     std::uint32_t code = 0;
+    std::function<void()> whenFailing; // what else goes wrong at that moment
 };
 
 class FakeDisplay : public DisplayBackend {
@@ -39,7 +41,11 @@ public:
 private:
     std::uint32_t call(const std::string& name, const std::string& args = {}) {
         m_record->calls.push_back(args.empty() ? name : name + " " + args);
-        return name == m_record->failing ? m_record->code : 0;
+        if (name != m_record->failing)
+            return 0;
+        if (m_record->whenFailing)
+            m_record->whenFailing();
+        return m_record->code;
     }
     std::shared_ptr<DisplayRecord> m_record;
 };

@@ -100,6 +100,12 @@ TEST(ItemRenderer, ReadsTheInformationBlock) {
     const std::string blockAfterEnd = body({"[A001]heading\r\n~~~~~text", "\x16\x17\x18M#N#T#3"});
     EXPECT_TRUE(readItemInfo(blockAfterEnd, "A001").isEmpty()) << "the record ends first";
     EXPECT_TRUE(readItemInfo(body({"[A001]x"}), "B001").isEmpty());
+    // The last record of a body cut short after its block's third "#": no tip, fields kept.
+    const ItemInfo cut = readItemInfo("[A001]\x16\x17\x18Maker#N#akce#", "A001");
+    EXPECT_EQ(cut.maker, "Maker");
+    EXPECT_EQ(cut.makerNote, "N");
+    EXPECT_EQ(cut.gameType, "akce");
+    EXPECT_EQ(cut.tipNumber, -1);
 }
 
 TEST(ItemRenderer, TitleRules) {
