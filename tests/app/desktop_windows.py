@@ -155,11 +155,13 @@ def copy_libraries(demo, work, leave_out=()):
     return folder
 
 
-KNOWN = {TITLE, "Chyba !", "Chyba", "Hledání", "Hledat v textech knihovny", "Nahrávám..."}
+KNOWN = {TITLE, "Chyba !", "Chyba", "Hledání", "Najít", "Hledat v textech knihovny",
+         "Nahrávám..."}
 
 
 def main_paths(screen, program, demo, work, mode, settings):
-    print(f"-- {mode}: main menu, item list, find, text search, an error window", flush=True)
+    print(f"-- {mode}: main menu, item list, viewer, find, text search, an error window",
+          flush=True)
     # Without "navody.vex" its category is a placeholder whose choice opens an error window.
     copy_libraries(demo, work, leave_out=("navody.vex",))
     process = start_program(program, work, settings)
@@ -181,6 +183,22 @@ def main_paths(screen, program, demo, work, mode, settings):
             if dialog is not None:
                 expect_closed_by(screen, dialog, title, "Escape")
                 expect_in_front(screen, TITLE)
+        key("Return")  # the first entry, a help text, in the viewer
+        if items is not None and not screen.wait_gone(items):
+            fail(f"{mode}: Enter in the item list did not open the viewer")
+            return
+        viewer = expect_in_front(screen, TITLE)
+        key("ctrl+f")  # the viewer's own find window, which belongs to it
+        found = expect_in_front(screen, "Najít")
+        expect_exact_titles(screen, KNOWN)
+        if found is not None:
+            expect_closed_by(screen, found, "Najít", "Escape")
+            expect_in_front(screen, TITLE)
+        key("Escape")  # the viewer goes back to the item list
+        if viewer is not None and not screen.wait_gone(viewer):
+            fail(f"{mode}: Esc did not leave the viewer")
+            return
+        items = expect_in_front(screen, TITLE)
         key("Escape")  # the item list goes back to the main menu
         if items is not None and not screen.wait_gone(items):
             fail(f"{mode}: Esc did not leave the item list")
