@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -56,13 +57,24 @@ void DialogStacking::place(QWidget* window) const {
         handle->setFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+void DialogStacking::handBack(const QWidget* window) const {
+    // Most window managers give the keyboard back to the window a closed one stood over; where
+    // none does, the closed window would keep it, out of sight.
+    const QWindow* handle = window->windowHandle();
+    if (handle && handle->transientParent() && QGuiApplication::focusWindow() == handle)
+        handle->transientParent()->requestActivate();
+}
+
 bool DialogStacking::eventFilter(QObject* watched, QEvent* event) {
-    // The show event comes after the native window is made and before it is mapped, when the
-    // window manager can still be told where it goes.
-    if (event->type() == QEvent::Show && watched->isWidgetType() && !event->spontaneous()) {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+        watched->isWidgetType() && !event->spontaneous()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow())
+        // The show event comes after the native window is made and before it is mapped, when
+        // the window manager can still be told where it goes.
+        if (widget->isWindow() && event->type() == QEvent::Show)
             place(widget);
+        else if (widget->isWindow())
+            handBack(widget);
     }
     return QObject::eventFilter(watched, event);
 }

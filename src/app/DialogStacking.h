@@ -5,7 +5,7 @@
 // window manager was not told to keep above them opens behind the backdrop, out of sight,
 // while it takes every key. So each window shown over the program is made transient for the
 // window it opens over (which the window manager keeps it above) and, in a full-screen run,
-// kept on top as well.
+// kept on top as well. When it closes, the window it stood over has the keyboard again.
 
 #include <QObject>
 #include <functional>
@@ -29,6 +29,7 @@ protected:
 
 private:
     QWidget* ownerFor(const QWidget* window) const;
+    void handBack(const QWidget* window) const;
 
     OwnerOf m_ownerOf;
     std::function<bool()> m_onTop;

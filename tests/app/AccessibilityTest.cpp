@@ -410,8 +410,9 @@ TEST(Accessibility, PictureButtonsAndLinksWorkFromTheKeyboard) {
     // The statistics link takes Enter.
     auto statistics = closeNextModal();
     QWidget* link = a.form1()->findChild<QLabel*>(QStringLiteral("Label11"));
-    a.form1()->activateWindow(); // no window manager gives it back after the dialog
-    ASSERT_TRUE(QTest::qWaitForWindowActive(a.form1()));
+    // The list has the keyboard again once the dialog has gone. (A window counts as active
+    // while a dialog over it has the keyboard, so that alone would not do.)
+    QTRY_COMPARE(QApplication::activeWindow(), a.form1());
     link->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(link->hasFocus());
     EXPECT_TRUE(static_cast<QLabel*>(link)->font().underline()) << "the focus shows";

@@ -43,37 +43,56 @@ class Screen:
         return p.value if p is not None else None
 
     def windows(self):
-        """The program's windows the user can see, bottom to top, as (id, title)."""
+        """The program's windows the user can see, bottom to top, as (id, title, rectangle)."""
         out = []
         for wid in self._property(self.root, "_NET_CLIENT_LIST_STACKING") or []:
             w = self.d.create_resource_object("window", wid)
             try:
                 if w.get_attributes().map_state != X.IsViewable:
                     continue
+                g = w.get_geometry()
+                at = w.translate_coords(self.root, 0, 0)
             except Exception:
                 continue
             name = self._property(w, "_NET_WM_NAME", self.atom("UTF8_STRING"))
-            out.append((wid, name.decode("utf-8") if name is not None else None))
+            out.append((wid, name.decode("utf-8") if name is not None else None,
+                        (-at.x, -at.y, g.width, g.height)))
         return out
 
     def titles(self):
-        return [title for _, title in self.windows()]
+        return [title for _, title, _ in self.windows()]
+
+    def covers_screen(self, rect):
+        g = self.root.get_geometry()
+        return rect == (0, 0, g.width, g.height)
 
     def wait_for(self, title, other_than=(), wait=20):
         end = time.time() + wait
         while time.time() < end:
-            # The uppermost: a full-screen run's backdrop is named as the window before it.
-            for wid, name in reversed(self.windows()):
-                if name == title and wid not in other_than:
+            # A full-screen run's backdrop, named as the window before it, is not one of them.
+            for wid, name, rect in reversed(self.windows()):
+                if name == title and wid not in other_than and not self.covers_screen(rect):
                     return wid
             time.sleep(0.1)
         fail(f"no window titled {title!r} appeared; shown: {self.titles()}")
         return None
 
+    def above_all_it_overlaps(self, wid):
+        """Whether the window manager stacks the window above every other one over it."""
+        shown = self.windows()
+        ids = [w for w, _, _ in shown]
+        if wid not in ids:
+            return False
+        x, y, width, height = shown[ids.index(wid)][2]
+        for _, _, (ox, oy, ow, oh) in shown[ids.index(wid) + 1:]:
+            if ox < x + width and x < ox + ow and oy < y + height and y < oy + oh:
+                return False
+        return True
+
     def wait_gone(self, wid, wait=10):
         end = time.time() + wait
         while time.time() < end:
-            if wid not in [w for w, _ in self.windows()]:
+            if wid not in [w for w, _, _ in self.windows()]:
                 return True
             time.sleep(0.1)
         return False
@@ -104,11 +123,19 @@ def expect_in_front(screen, title, other_than=()):
     wid = screen.wait_for(title, other_than)
     if wid is None:
         return None
-    end = time.time() + 10
-    while time.time() < end and (screen.active() != wid or screen.share_on_top(wid) < 0.99):
+
+    def in_front():
+        # What the window manager says, and what the screen shows: the window's own pixels
+        # where it stands (all but a few, for its animations may move between two looks).
+        return screen.above_all_it_overlaps(wid) and screen.share_on_top(wid) >= 0.9
+
+    end = time.time() + 20
+    while time.time() < end and (screen.active() != wid or not in_front()):
         time.sleep(0.1)
+    if not screen.above_all_it_overlaps(wid):
+        fail(f"{title!r} is stacked under another window; shown: {screen.titles()}")
     share = screen.share_on_top(wid)
-    if share < 0.99:
+    if share < 0.9:
         fail(f"{title!r}: only {share:.0%} of it is on the screen; shown: {screen.titles()}")
     if screen.active() != wid:
         fail(f"{title!r} does not have the keyboard (window {screen.active()} has)")
@@ -170,6 +197,9 @@ def main_paths(screen, program, demo, work, mode, settings):
         if menu is None:
             return
         expect_exact_titles(screen, KNOWN)
+        backdrop = any(screen.covers_screen(rect) for _, _, rect in screen.windows())
+        if backdrop != (mode == "full screen"):
+            fail("a window covers the screen" if backdrop else "no backdrop covers the screen")
         key("Return")  # the first category, "Cheaty"
         if not screen.wait_gone(menu):
             fail(f"{mode}: Enter in the main menu did not open the item list")

@@ -5,6 +5,7 @@
 #include "itemlist/Unit21.h"
 #include "itemlist/mordle1.h"
 #include "library/Unit3.h"
+#include "support/ActiveWindow.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/WindowScreenshot.h"
@@ -343,8 +344,7 @@ TEST(ItemList, FindNextToTheEndThenBothMessages) {
         EXPECT_EQ(w.list()->selectedIndex(), 4) << "nothing found leaves the selection";
         QTest::keyClick(edit, Qt::Key_Escape);
     });
-    w.list()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.list()));
+    ASSERT_TRUE(activateAndWait(w.list()));
     QTest::keyClick(w.list()->quickSearch(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(messages, (QStringList{QStringLiteral("Další položka nenalezena!"),
                                      QStringLiteral("Další položka nenalezena!"),

@@ -7,6 +7,7 @@
 #include "itemlist/KeptItemsModel.h"
 #include "keptitems/KeptItems.h"
 #include "library/Cp1250.h"
+#include "support/ActiveWindow.h"
 #include "widgets/RichView.h"
 
 #include <QDir>
@@ -51,8 +52,7 @@ struct FavouritesWorld : SearchWorld {
     }
     // A key where the user's goes: the focus of the window, made active first.
     void keyIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(activateAndWait(window));
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key, modifiers);
     }
     QImage rowImage(int row) {

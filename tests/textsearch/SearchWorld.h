@@ -8,6 +8,7 @@
 #include "app/Unit4.h"
 #include "itemlist/Unit24.h"
 #include "itemlist/mordle1.h"
+#include "support/ActiveWindow.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "viewer/mordle2.h"
@@ -64,8 +65,7 @@ struct SearchWorld : AppWorld {
             }
         });
         QWidget* window = from ? from : list();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(activateAndWait(window));
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F,
                         Qt::ControlModifier | Qt::ShiftModifier);
     }

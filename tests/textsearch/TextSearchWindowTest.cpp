@@ -3,6 +3,7 @@
 #include "itemlist/TextSearchModel.h"
 #include "itemlist/Unit24.h"
 #include "itemlist/mordle1.h"
+#include "support/ActiveWindow.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/WindowScreenshot.h"
@@ -140,8 +141,7 @@ TEST(TextSearchWindow, EnterOpensTheItemAtItsFirstHitAndF3GoesOn) {
     EXPECT_GT(view->verticalScrollPosition(), 0) << "scrolled to the hit";
     saveScreenshot(w.viewer(), QStringLiteral("text-search-hit"));
     const int firstStart = view->selection().selectionStart();
-    w.viewer()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.viewer()));
+    ASSERT_TRUE(activateAndWait(w.viewer()));
 
     QTest::keyClick(view, Qt::Key_F3);
     EXPECT_EQ(view->selectedText(), QStringLiteral("životy"));

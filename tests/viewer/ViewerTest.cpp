@@ -1,6 +1,7 @@
 #include "app/Unit4.h"
 #include "extras/Unit20.h"
 #include "itemlist/mordle1.h"
+#include "support/ActiveWindow.h"
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/WindowScreenshot.h"
@@ -554,8 +555,7 @@ TEST(Viewer, FindInTextTakesTheSelectionUpToItsLineBreak) {
     w.showEntry(1);
     RichView* view = w.viewer()->textView();
     view->selectAll();
-    w.viewer()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.viewer()));
+    ASSERT_TRUE(activateAndWait(w.viewer()));
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     FindTextDialog* fd = w.viewer()->findDialog();
     ASSERT_TRUE(fd->isVisible());
