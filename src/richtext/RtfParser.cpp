@@ -939,6 +939,8 @@ QTextCharFormat RtfParser::makeCharFormat(const CharProps& p) const {
     const QColor fg = colour(p.fg).isValid() ? colour(p.fg) : m_options.defaultColour;
     if (fg.isValid())
         f.setForeground(fg);
+    if (colour(p.fg).isValid())
+        f.setProperty(documentColourProperty, fg);
     if (colour(p.bg).isValid())
         f.setBackground(colour(p.bg));
     if (p.link >= 0 && p.link < int(m_links.size())) {

@@ -7,6 +7,10 @@
 
 class QTextDocument;
 
+// On every run whose colour the document names: that colour, kept while a view shows another
+// (ReadableColours), so that it can be lifted again or printed as the document has it.
+inline constexpr int documentColourProperty = QTextFormat::UserProperty + 0x5300;
+
 struct RtfReadOptions {
     // Colour of text that names no colour of its own (no \cf, or an "auto" table entry).
     QColor defaultColour;
