@@ -2,6 +2,7 @@
 // LibreOffice writes it), Markdown and plain text, packed and read back as the viewer reads them.
 #include "GrepCommand.h"
 #include "PackCommand.h"
+#include "SearchCommand.h"
 #include "ShowCommand.h"
 #include "UnpackCommand.h"
 #include "VexlibRun.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -390,8 +392,8 @@ TEST(PlainText, IsShownAsItStandsInThePlainLayout) {
         << bad.result.err;
 }
 
-// show prints the document the viewer loads, grep finds the words, and unpack gives the texts
-// back as the RTF and plain texts they became, which pack again to the same library.
+// show prints the document the viewer loads, grep and search find the words, and unpack gives the
+// texts back as the RTF and plain texts they became, which pack again to the same library.
 TEST(MarkdownAndPlainText, GoThroughShowGrepAndUnpackLikeAnyItem) {
     Scratch dir;
     dir.write("src/library.toml",
@@ -410,6 +412,18 @@ TEST(MarkdownAndPlainText, GoThroughShowGrepAndUnpackLikeAnyItem) {
     const auto grep = run(grepCommand, {dir.path("a.vex"), "rehor"});
     EXPECT_EQ(grep.out, "A001\t1\tMd\nA002\t1\tTxt\n");
     EXPECT_EQ(run(grepCommand, {dir.path("a.vex"), "iddqd"}).out, "A002\t1\tTxt\n");
+
+    // The program's search, through its kept index, in a folder of its own.
+    Scratch folder;
+    QTemporaryDir cache;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    folder.write("cheaty.vex", dir.read("a.vex"));
+    const auto searched = run(searchCommand, {"-C", folder.path(), "heslo"});
+    qputenv("XDG_CACHE_HOME", oldCache);
+    EXPECT_EQ(searched.status, 0) << searched.err;
+    EXPECT_NE(searched.out.find("cheaty.vex\tA001\t1\tMd\n"), std::string::npos) << searched.out;
+    EXPECT_NE(searched.out.find("cheaty.vex\tA002\t1\tTxt\n"), std::string::npos) << searched.out;
 
     ASSERT_EQ(run(unpackCommand, {dir.path("a.vex"), "-o", dir.path("out")}).status, 0);
     const QByteArray manifest = dir.read("out/library.toml");

@@ -72,7 +72,8 @@ void Writer::openParagraph(const std::string& properties) {
     closeParagraph();
     std::string own = "\\li" + std::to_string(indent()) + properties;
     if (!m_pendingMark.empty())
-        own += "\\fi-" + std::to_string(ListIndent); // the mark hangs in the indent
+        // The mark hangs in the indent, and its tab goes to where the text begins.
+        own += "\\fi-" + std::to_string(ListIndent) + "\\tx" + std::to_string(indent());
     m_out += "{\\pard" + own + "\\f0\\fs20 ";
     if (!m_pendingMark.empty()) {
         m_out += m_pendingMark + "\\tab ";
