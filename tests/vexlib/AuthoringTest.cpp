@@ -434,3 +434,24 @@ TEST(MarkdownAndPlainText, GoThroughShowGrepAndUnpackLikeAnyItem) {
     ASSERT_EQ(run(packCommand, {dir.path("out"), "-o", dir.path("b.vex")}).status, 0);
     EXPECT_EQ(dir.read("b.vex"), dir.read("a.vex"));
 }
+
+// The manual's example, as it stands between its fences, packs and shows what it says.
+TEST(Markdown, TheManualsExampleShowsAsTheManualSays) {
+    const QByteArray manual = dataFile(QStringLiteral("../tools/vexlib/README.md"));
+    const qsizetype from = manual.indexOf("````markdown\n") + 13;
+    const QByteArray example = manual.mid(from, manual.indexOf("\n````", from) - from + 1);
+    ASSERT_TRUE(example.startsWith("# Abyss Runner")) << example.toStdString();
+    Packed p("markdown", example);
+    ASSERT_TRUE(p.ok()) << p.result.err;
+    const auto doc = p.shown();
+    EXPECT_EQ(formatOf(*doc, u("Abyss Runner")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(*doc, u("červený klíč")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(*doc, u("IDDQD {all}")).fontFamilies().toStringList().value(0),
+              u("Courier New CE"));
+    EXPECT_TRUE(plainText(*doc).contains(u("1.\tskoč na bednu")));
+    EXPECT_TRUE(plainText(*doc).contains(u("give weapons\ngive ammo 200")));
+    ASSERT_NE(firstTable(*doc), nullptr);
+    EXPECT_EQ(cellText(firstTable(*doc), 2, 1), u("ďábel"));
+    EXPECT_EQ(formatOf(*doc, u("stránkách autora")).anchorHref(), u("https://example.com/abyss"));
+    EXPECT_EQ(formatOf(*doc, u("www.example.com")).anchorHref(), u("http://www.example.com"));
+}
