@@ -9,6 +9,7 @@
 #include "richtext/ReadableColours.h"
 #include "support/AppWorld.h"
 #include "support/WindowScreenshot.h"
+#include "textsearch/SearchQuery.h"
 #include "viewer/FindTextDialog.h"
 #include "viewer/Unit16.h"
 #include "viewer/mordle2.h"
@@ -102,19 +103,22 @@ QColor colourOf(RichView* view, const QString& text) {
     return found.charFormat().foreground().color();
 }
 
-// Where a piece of the shown text is, in the view's viewport.
-QPoint pointOf(RichView* view, const QString& text) {
-    const QTextCursor found = view->document()->find(text);
-    const QTextBlock block = found.block();
+// Where the character at a document position is drawn, in the view's viewport.
+QPoint pointAt(RichView* view, int position) {
+    const QTextBlock block = view->document()->findBlock(position);
     const QRectF blockRect = view->document()->documentLayout()->blockBoundingRect(block);
-    const QTextLine line =
-        block.layout()->lineForTextPosition(found.selectionStart() - block.position());
-    const qreal x = line.cursorToX(found.selectionStart() - block.position() + 1);
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    const qreal x = line.cursorToX(position - block.position() + 1);
     const qreal s = view->zoom() / 100.0;
     return QPoint(int((blockRect.left() + x) * s) + view->margins().left() -
                       view->horizontalScrollBar()->value(),
                   int((blockRect.top() + line.y() + line.height() / 2) * s) +
                       view->margins().top() - view->verticalScrollBar()->value());
+}
+
+// Where a piece of the shown text is, in the view's viewport.
+QPoint pointOf(RichView* view, const QString& text) {
+    return pointAt(view, view->document()->find(text).selectionStart());
 }
 
 double hueDistance(const QColor& a, const QColor& b) {
@@ -411,7 +415,8 @@ TEST(TextZoom, LinksFindScrollingAndTheScreenReaderWorkAtEverySize) {
     ReadingWorld w;
     std::string body = "{\\rtf1\\ansi\\ansicpg1250 ";
     for (int i = 0; i < 60; ++i)
-        body += "\\'d8\\'e1dek " + std::to_string(i) + "\\par ";
+        body +=
+            "\\'d8\\'e1dek " + std::to_string(i) + (i == 5 || i == 55 ? " poklad" : "") + "\\par ";
     body += "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/konec\"}}{\\fldrslt{\\ul "
             "odkaz na konci}}}\\par hledan\\'e9 slovo\\par}";
     w.lib.entry("Dlouhá", "A001").text("A001", body.c_str());
@@ -446,6 +451,17 @@ TEST(TextZoom, LinksFindScrollingAndTheScreenReaderWorkAtEverySize) {
         app.form2()->tmrTimer();
         EXPECT_EQ(view->verticalScrollPosition(), 0);
         app.settings().autoScroll = 0;
+        // The full-text search's hits, F3 from one to the next: each selected and in sight.
+        view->setVerticalScrollPosition(0);
+        app.form2()->showTextHits(SearchQuery(u("poklad")));
+        EXPECT_EQ(view->selectedText(), u("poklad"));
+        const int first = view->selection().selectionStart();
+        EXPECT_TRUE(view->viewport()->rect().contains(pointAt(view, first)));
+        QTest::keyClick(app.form2(), Qt::Key_F3);
+        EXPECT_EQ(view->selectedText(), u("poklad"));
+        EXPECT_GT(view->selection().selectionStart(), first);
+        EXPECT_TRUE(
+            view->viewport()->rect().contains(pointAt(view, view->selection().selectionStart())));
         // The screen reader's text is the document's.
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(view);
         ASSERT_NE(reader, nullptr);
