@@ -9,6 +9,8 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace ReadableColours {
 namespace {
@@ -139,6 +141,15 @@ QColor lifted(const QColor& colour, const Backdrop& behind) {
 std::vector<Hypertext::Edit> liftEdits(const QTextDocument& document, const Backdrop& view,
                                        TextStyleSheet& styles) {
     std::vector<Hypertext::Edit> edits;
+    // A document has a few colours on a few backgrounds, and many runs of each.
+    std::map<std::tuple<QRgb, double, double>, QColor> known;
+    const auto liftedOnce = [&known](const QColor& colour, const Backdrop& behind) {
+        const auto key = std::make_tuple(colour.rgba(), behind.darkest, behind.lightest);
+        auto it = known.find(key);
+        if (it == known.end())
+            it = known.emplace(key, lifted(colour, behind)).first;
+        return it->second;
+    };
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         const Backdrop block = behindBlock(b, view);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -150,8 +161,8 @@ std::vector<Hypertext::Edit> liftEdits(const QTextDocument& document, const Back
                 f.hasProperty(TextStyleSheet::cursorProperty))
                 continue;
             const QColor behindRun = backgroundOf(f);
-            const QColor wanted =
-                lifted(own.value<QColor>(), behindRun.isValid() ? Backdrop::of(behindRun) : block);
+            const QColor wanted = liftedOnce(own.value<QColor>(),
+                                             behindRun.isValid() ? Backdrop::of(behindRun) : block);
             if (f.foreground().style() != Qt::NoBrush && f.foreground().color() == wanted)
                 continue;
             QTextCharFormat changed = f;

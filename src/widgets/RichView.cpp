@@ -64,6 +64,14 @@ void RichView::loadRtf(std::string_view rtf) {
     options.defaultColour = defaultTextColour();
     options.dpi = logicalDpiY();
     options.adoptFormat = [this](const QTextCharFormat& f) { return m_styles.adopt(f); };
+    // Colours are lifted as they are read; what a table cell's background needs, the pass
+    // after reading does.
+    const ReadableColours::Backdrop behind = backdrop();
+    if (m_readableColours)
+        options.documentColour = [behind](const QColor& colour, const QColor& background) {
+            return ReadableColours::lifted(
+                colour, background.isValid() ? ReadableColours::Backdrop::of(background) : behind);
+        };
     m_hover = {};
     m_keyboardLink = {};
     m_pressedLink.clear();
@@ -122,17 +130,20 @@ void RichView::setZoom(int percent) {
     viewport()->update();
 }
 
+ReadableColours::Backdrop RichView::backdrop() const {
+    const bool picture = m_backgroundStyle == BackgroundStyle::Centered && !m_picture.isNull();
+    return ReadableColours::Backdrop::of(m_background, picture ? m_picture.toImage() : QImage());
+}
+
 void RichView::liftColours() {
-    const QImage behind = m_backgroundStyle == BackgroundStyle::Centered && !m_picture.isNull()
-                              ? m_picture.toImage()
-                              : QImage();
-    const auto edits = ReadableColours::liftEdits(
-        *m_document, ReadableColours::Backdrop::of(m_background, behind), m_styles);
+    const auto edits = ReadableColours::liftEdits(*m_document, backdrop(), m_styles);
     if (edits.empty())
         return;
     m_document->setLayoutEnabled(false);
     Hypertext::applyEdits(*m_document, edits);
     m_document->setLayoutEnabled(true);
+    layOutTo(verticalScrollBar()->value() + viewport()->height());
+    updateScrollBars();
 }
 
 void RichView::setBackgroundStyle(BackgroundStyle style) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/Hypertext.h"
+#include "richtext/ReadableColours.h"
 #include "richtext/TextStyleSheet.h"
 
 #include <QAbstractScrollArea>
@@ -153,6 +154,7 @@ private:
     void copySelection() const;
     QColor defaultTextColour() const;
     qreal scale() const { return m_zoomPercent / 100.0; }
+    ReadableColours::Backdrop backdrop() const;
     void liftColours();
 
     std::unique_ptr<QTextDocument> m_document;

@@ -278,6 +278,8 @@ TEST(ReadableColours, ALibreOfficeDocumentInBlackIsReadableAndPrintsAsBefore) {
     EXPECT_GT(light, 40) << "letters drawn light on black";
     EXPECT_GE(ReadableColours::contrast(colourOf(view, u("Příliš")), Qt::black), 4.5);
     EXPECT_GE(ReadableColours::contrast(colourOf(view, u("Tmavě modrý")), Qt::black), 4.5);
+    EXPECT_GE(ReadableColours::contrast(colourOf(view, u("stránce návodu")), Qt::black), 4.5)
+        << "the document's link colour too";
 
     w.answerPrintDialog();
     app.form2()->LMDMMButton2Click();
