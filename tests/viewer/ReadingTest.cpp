@@ -150,7 +150,9 @@ std::string rtfColourItem() {
            "\\red64\\green64\\blue64;\\red128\\green0\\blue0;\\red255\\green255\\blue255;}"
            "\\cf1 Černý text\\par \\cf2 Námořnická modř\\par \\cf3 Tmavě šedá\\par "
            "\\cf4 Tmavě červená\\par \\cf5 Výslovně bílá\\par \\cf0 Bez barvy\\par "
-           "{\\cf1\\highlight5 Černá na bílém zvýraznění}\\par}";
+           "{\\cf1\\highlight5 Černá na bílém zvýraznění}\\par "
+           "\\trowd\\clcbpat5\\cellx3000\\clcbpat1\\cellx6000\\pard\\intbl {\\cf1 Černá v bílé "
+           "buňce}\\cell {\\cf1 Černá v černé buňce}\\cell\\row\\pard\\par}";
 }
 
 } // namespace
@@ -242,6 +244,8 @@ TEST(ReadableColours, DocumentColoursAreLiftedInTheViewerAndTheHelpWindow) {
     EXPECT_EQ(colourOf(view, u("Výslovně bílá")), QColor(Qt::white)) << "already readable";
     EXPECT_EQ(colourOf(view, u("Bez barvy")), QColor(0xC0, 0xC0, 0xC0)) << "the viewer's own";
     EXPECT_EQ(colourOf(view, u("Černá na bílém")), QColor(Qt::black)) << "on its own white";
+    EXPECT_EQ(colourOf(view, u("Černá v bílé buňce")), QColor(Qt::black)) << "on its cell's";
+    EXPECT_GE(ReadableColours::contrast(colourOf(view, u("Černá v černé buňce")), Qt::black), 4.5);
 
     w.show("A002");
     EXPECT_EQ(colourOf(view, u("Tmavě tyrkysová")), QColor(0, 150, 150)) << "the plain layout's";
