@@ -358,8 +358,16 @@ TEST(TextZoom, KeysAndTheWheelStepTheSizeWhichIsKept) {
     EXPECT_EQ(pdfPages(w.pdf), pagesAt100);
     EXPECT_GT(pagesAt100, 0);
 
-    // The help window has the same size.
+    // The help window has the same size, and its keys change both.
     EXPECT_EQ(app.form16()->textView()->zoom(), 250);
+    app.form16()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form16()));
+    QTest::keyClick(app.form16(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(app.form16()->textView()->zoom(), 200);
+    EXPECT_EQ(view->zoom(), 200);
+    QTest::keyClick(app.form16(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 250);
+    app.form16()->hide();
     app.form4()->close();
     EXPECT_TRUE(w.settingsBytes().contains("Zv\xec"
                                            "t\x9a"
