@@ -131,8 +131,15 @@ void RichView::setZoom(int percent) {
 }
 
 ReadableColours::Backdrop RichView::backdrop() const {
+    // Worked out once for each background, not for every document shown over it.
     const bool picture = m_backgroundStyle == BackgroundStyle::Centered && !m_picture.isNull();
-    return ReadableColours::Backdrop::of(m_background, picture ? m_picture.toImage() : QImage());
+    const auto key = std::make_tuple(m_background.rgba(), picture ? m_picture.cacheKey() : 0);
+    if (!m_backdrop || m_backdropKey != key) {
+        m_backdrop =
+            ReadableColours::Backdrop::of(m_background, picture ? m_picture.toImage() : QImage());
+        m_backdropKey = key;
+    }
+    return *m_backdrop;
 }
 
 void RichView::liftColours() {

@@ -10,7 +10,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 class QTextDocument;
@@ -175,4 +177,6 @@ private:
     int m_zoomPercent = 100;
     bool m_readableColours = false;
     int m_wheelSteps = 0; // eighths of a degree turned with Ctrl held, towards the next step
+    mutable std::optional<ReadableColours::Backdrop> m_backdrop;
+    mutable std::tuple<QRgb, qint64> m_backdropKey{};
 };
