@@ -144,6 +144,18 @@ TEST(WordProcessorRtf, RawBytesInTheDocumentsOwnCodePageShowAsWritten) {
         QTextDocument direct;
         RtfReader().read(std::string_view(c.rtf.constData(), std::size_t(c.rtf.size())), direct);
         EXPECT_EQ(plainText(*shown), plainText(direct)) << "as the file itself reads";
+        // unpack gives a document of another code page back in its own bytes, and a Czech
+        // one in UTF-8; either packs back to the same library.
+        ASSERT_EQ(run(unpackCommand, {p.dir.path("a.vex"), "-o", p.dir.path("out")}).status, 0);
+        const QByteArray unpacked = p.dir.read("out/texts/A001.rtf");
+        if (c.rtf.contains("ansicpg1250")) {
+            EXPECT_TRUE(unpacked.isValidUtf8());
+        } else {
+            EXPECT_EQ(unpacked,
+                      QByteArray(c.rtf).replace("\xfa", "\\'fa").replace("\xff", "\\'ff"));
+        }
+        ASSERT_EQ(run(packCommand, {p.dir.path("out"), "-o", p.dir.path("b.vex")}).status, 0);
+        EXPECT_EQ(p.dir.read("b.vex"), p.file);
     }
 }
 
