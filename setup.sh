@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config libfontconfig-dev
-    qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev
+    qt6-base-dev libsqlite3-dev zlib1g-dev libmd4c-dev libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
     poppler-utils shared-mime-info
 )

@@ -59,6 +59,21 @@ const std::string& item() {
     return doc;
 }
 
+// The same item in a word processor's colours for white paper, all of them too dark for the
+// viewer's black: every run's colour is lifted.
+const std::string& darkItem() {
+    static const std::string doc = [] {
+        std::string d = largeItem();
+        const std::size_t from = d.find("{\\colortbl");
+        const std::size_t to = d.find('}', from);
+        return d.replace(from, to + 1 - from,
+                         "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue128;\\red64"
+                         "\\green64\\blue64;\\red128\\green0\\blue0;\\red0\\green0\\blue0;"
+                         "\\red0\\green64\\blue0;\\red32\\green0\\blue64;}");
+    }();
+    return doc;
+}
+
 const QString& itemText() {
     static const QString text = [] {
         QTextDocument source;
@@ -169,6 +184,26 @@ void BM_ViewShowsFirstScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewShowsFirstScreen)->Unit(benchmark::kMillisecond);
+
+// The same, with the document's colours lifted for the black background: arg 0 the item in
+// readable colours (nothing to lift), 1 in a word processor's dark ones (every run lifted).
+void BM_ViewShowsFirstScreenReadable(benchmark::State& state) {
+    RichView view;
+    view.setMargins(5, 15, 5, 5);
+    view.resize(viewWidth, viewHeight);
+    view.setReadableColours(true);
+    view.show();
+    const std::string& doc = state.range(0) ? darkItem() : item();
+    QImage screen(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view.clear();
+        view.loadRtf(doc);
+        view.format();
+        QPainter painter(&screen);
+        view.viewport()->render(&painter);
+    }
+}
+BENCHMARK(BM_ViewShowsFirstScreenReadable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same, then everything laid out (as asking for the exact scroll maximum does).
 void BM_ViewLaysOutWhole(benchmark::State& state) {

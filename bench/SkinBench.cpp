@@ -1,10 +1,12 @@
 // Reading a skin as ApplySkin does, on the demo skin "ember" (37 pictures, 1.5 MB): the
 // settings text, the container's records, and decoding every picture, which is what a user
-// waits for when picking a skin.
+// waits for when picking a skin; and refusing a skin of four of the largest pictures whose
+// image data goes on past their rows with 4 GiB of zeros each.
 
 #include "appearance/SkinFile.h"
 #include "appearance/SkinSettings.h"
 #include "library/FileBytes.h"
+#include "support/SkinFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -46,6 +48,21 @@ void DecodePictures(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * demoSkin().size());
 }
 BENCHMARK(DecodePictures)->Unit(benchmark::kMillisecond);
+
+void RefuseInflationBomb(benchmark::State& state) {
+    static const QByteArray skin = [] {
+        fixture::Skin s;
+        for (int n = 0; n < 4; ++n)
+            s.pictures[n] = fixture::bombPng({2048, 2048}, 4096);
+        return s.bytes();
+    }();
+    for (auto _ : state) {
+        const auto pictures = SkinFile::readPictures({skin.constData(), std::size_t(skin.size())});
+        if (pictures)
+            state.SkipWithError("the bomb was not refused");
+    }
+}
+BENCHMARK(RefuseInflationBomb)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

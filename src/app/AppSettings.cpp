@@ -2,6 +2,7 @@
 
 #include "app/IniDocument.h"
 #include "library/Cp1250.h"
+#include "richtext/ZoomSteps.h"
 
 #include <string>
 
@@ -24,6 +25,7 @@ AppSettings AppSettings::readFrom(const IniDocument& ini) {
     s.fullScreen = ini.readInt(section, "Fullscreen", 0);
     s.skinFile = Cp1250::toQString(ini.readString(section, "Skin"));
     s.readOnChoice = ini.readInt(section, "Read", 1);
+    s.textZoom = ZoomSteps::nearest(ini.readInt(section, cp("Zvětšení"), ZoomSteps::Normal));
     s.fullScreenNextStart = s.fullScreen;
     return s;
 }
@@ -35,4 +37,6 @@ void AppSettings::writeTo(IniDocument& ini) const {
     ini.setValue(section, "Fullscreen", std::to_string(fullScreenNextStart));
     // A name the code page can't hold is kept as UTF-8 rather than lost.
     ini.setValue(section, "Skin", Cp1250::fromQString(skinFile).value_or(skinFile.toStdString()));
+    if (textZoom != ZoomSteps::Normal || ini.value(section, cp("Zvětšení")))
+        ini.setValue(section, cp("Zvětšení"), std::to_string(textZoom));
 }

@@ -1,9 +1,9 @@
 #include "appearance/PictureContainer.h"
 
+#include "appearance/PngChunks.h"
+
 #include <QBuffer>
 #include <QImageReader>
-#include <algorithm>
-#include <optional>
 #include <string>
 
 namespace PictureContainer {
@@ -96,74 +96,41 @@ Result<QSize> pngSize(std::string_view png) {
 
 namespace {
 
-constexpr std::string_view AllowedChunks[] = {"IHDR", "PLTE", "tRNS", "IDAT",
-                                              "IEND", "gAMA", "sRGB", "pHYs"};
-
-bool allowedChunk(std::string_view type) {
-    return std::find(std::begin(AllowedChunks), std::end(AllowedChunks), type) !=
-           std::end(AllowedChunks);
-}
-
-std::string chunkName(std::string_view type) {
-    const bool letters = std::all_of(type.begin(), type.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
-    return letters ? std::string(type) : std::string("of unknown type");
-}
-
-// The most compressed image data a picture of this header can need: its filtered rows (with
-// the filter bytes of all seven interlace passes), plus what deflate adds to data that does not
-// compress. More can only inflate to nothing the picture uses.
-std::optional<std::uint64_t> imageDataLimit(std::string_view png, QSize size) {
-    const unsigned depth = static_cast<unsigned char>(png[24]);
-    const unsigned colourType = static_cast<unsigned char>(png[25]);
-    static constexpr int channelsOf[] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
-    if (colourType > 6 || channelsOf[colourType] == 0 || depth == 0 || depth > 16)
-        return std::nullopt;
-    const std::uint64_t rowBytes =
-        (std::uint64_t(size.width()) * std::uint64_t(channelsOf[colourType]) * depth + 7) / 8;
-    const std::uint64_t filtered = std::uint64_t(size.height()) * (rowBytes + 16);
-    return filtered + filtered / 1024 + 1024;
+// The picture's chunks walked and its image data inflated as far as its rows reach.
+Result<PngChunks::Walk> checkedWalk(std::string_view png) {
+    if (const auto size = pngSize(png); !size)
+        return size.error();
+    auto walk = PngChunks::walk(png, MaxSide);
+    if (!walk)
+        return walk;
+    if (auto problem = PngChunks::checkImageData(walk.value(), png))
+        return *problem;
+    return walk;
 }
 
 } // namespace
 
 Result<QSize> checkPng(std::string_view png) {
-    const auto size = pngSize(png);
-    if (!size)
-        return size;
-    if (png.size() < 26)
-        return error(24, "PNG header cut off before its bit depth and colour type");
-    const auto idatLimit = imageDataLimit(png, size.value());
-    if (!idatLimit)
-        return error(24, "unknown colour type or bit depth");
-    std::uint64_t idat = 0;
-    std::size_t at = PngSignature.size();
-    for (;;) {
-        if (png.size() - at < 12)
-            return error(std::int64_t(at), "PNG chunk cut off, or no IEND chunk");
-        const std::uint32_t length = big32(png, at);
-        const std::string_view type = png.substr(at + 4, 4);
-        if (length > png.size() - at - 12)
-            return error(std::int64_t(at), "PNG chunk runs past the end of the picture");
-        if (!allowedChunk(type))
-            return error(std::int64_t(at) + 4,
-                         "PNG chunk " + chunkName(type) +
-                             " is not allowed: a skin picture holds only IHDR, PLTE, tRNS, IDAT, "
-                             "IEND, gAMA, sRGB and pHYs (save it without text, colour profile "
-                             "or time)");
-        if (type == "IDAT" && (idat += length) > *idatLimit)
-            return error(std::int64_t(at), "more image data than a picture of its size needs");
-        at += 12 + std::size_t(length);
-        if (type == "IEND")
-            return size;
-    }
+    const auto walk = checkedWalk(png);
+    if (!walk)
+        return walk.error();
+    return walk.value().size;
+}
+
+Result<QByteArray> neededChunks(std::string_view png, std::vector<std::string>* skipped) {
+    const auto walk = checkedWalk(png);
+    if (!walk)
+        return walk.error();
+    if (skipped)
+        *skipped = walk.value().skipped;
+    return PngChunks::rebuilt(walk.value());
 }
 
 Result<std::vector<Picture>> decode(const std::vector<Record>& records) {
+    // Sizes first, so that pictures too large together are refused before any is inflated.
     std::int64_t pixels = 0;
     for (const Record& r : records) {
-        const auto size = checkPng(r.png);
+        const auto size = pngSize(r.png);
         if (!size)
             return error(r.offset + size.error().offset,
                          "picture " + number(r.number) + ": " + size.error().message);
@@ -174,7 +141,11 @@ Result<std::vector<Picture>> decode(const std::vector<Record>& records) {
     std::vector<Picture> pictures;
     pictures.reserve(records.size());
     for (const Record& r : records) {
-        QByteArray bytes = QByteArray::fromRawData(r.png.data(), qsizetype(r.png.size()));
+        auto needed = neededChunks(r.png);
+        if (!needed)
+            return error(r.offset + needed.error().offset,
+                         "picture " + number(r.number) + ": " + needed.error().message);
+        QByteArray bytes = needed.take();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "png");

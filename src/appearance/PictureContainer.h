@@ -13,13 +13,14 @@
 //
 // Nothing in the container is found by scanning, so its pictures may hold any byte, 0xFF too.
 // Reading checks every count and length against the end of the input before taking anything,
-// and each picture's size and chunks (checkPng) before decoding it.
+// and each picture's size, chunks and image data (checkPng) before decoding it.
 
 #include "library/FormatError.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,14 +56,17 @@ Result<Contents> read(std::string_view bytes);
 // Width and height from a PNG file's header, without decoding it.
 Result<QSize> pngSize(std::string_view png);
 
-// pngSize, and the file's chunks walked without decoding: each within the file, ending with
-// IEND, of the types a picture needs (IHDR, PLTE, tRNS, IDAT, IEND, gAMA, sRGB, pHYs), and no
-// more image data than the picture's size can use. Compressed text or profiles, which can
-// inflate to gigabytes, are refused before any decoding.
+// pngSize, and the file's chunks walked and its image data inflated as far as its rows reach
+// (PngChunks): refused are an unknown critical chunk, too many chunks, damaged data and image
+// data that goes on past the rows. Chunks a picture does not need are skipped unread.
 Result<QSize> checkPng(std::string_view png);
 
-// Every picture decoded, or the first that cannot be (too large, a chunk it may not hold, or
-// not a whole PNG file).
+// The PNG, checked as by checkPng, with only the chunks a picture needs; the types of the
+// others go to *skipped.
+Result<QByteArray> neededChunks(std::string_view png, std::vector<std::string>* skipped = nullptr);
+
+// Every picture decoded from its needed chunks, or the first that cannot be (too large, a
+// chunk no decoder may skip, image data past its rows, or not a whole PNG file).
 Result<std::vector<Picture>> decode(const std::vector<Record>& records);
 
 // The container of `records` (numbers strictly increasing, each PNG within the limits).

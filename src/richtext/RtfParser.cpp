@@ -937,8 +937,12 @@ QTextCharFormat RtfParser::makeCharFormat(const CharProps& p) const {
     if (p.caps != 0)
         f.setFontCapitalization(p.caps == 1 ? QFont::AllUppercase : QFont::SmallCaps);
     const QColor fg = colour(p.fg).isValid() ? colour(p.fg) : m_options.defaultColour;
-    if (fg.isValid())
+    if (colour(p.fg).isValid()) {
+        f.setProperty(documentColourProperty, fg);
+        f.setForeground(m_options.documentColour ? m_options.documentColour(fg, colour(p.bg)) : fg);
+    } else if (fg.isValid()) {
         f.setForeground(fg);
+    }
     if (colour(p.bg).isValid())
         f.setBackground(colour(p.bg));
     if (p.link >= 0 && p.link < int(m_links.size())) {

@@ -12,6 +12,7 @@
 #include "widgets/PolishHook.h"
 #include "widgets/RichView.h"
 #include "widgets/SkinFrame.h"
+#include "widgets/TextZoom.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -75,6 +76,11 @@ TForm16::TForm16(Brindlemar& app)
     RichView1->setAccessibleName(QStringLiteral("Text nápovědy"));
     connect(RichView1, &RichView::linkClicked, this,
             [this](const QString& link) { m_app.form2()->followLink(link); });
+    // One text size for the item and help texts: the viewer keeps it.
+    RichView1->setZoom(app.settings().textZoom);
+    TextZoom::install(
+        this, RichView1, [this] { return m_app.settings().textZoom; },
+        [this](int percent) { m_app.form2()->setTextZoom(percent); });
 
     LMDSpeedButton1 = WindowSetup::schemeTextButton(app.scheme(), QStringLiteral("Zpět"),
                                                     "LMDSpeedButton1", {}, {272, 304, 81, 22}, p);

@@ -23,6 +23,7 @@
 #include "widgets/RichPrint.h"
 #include "widgets/RichView.h"
 #include "widgets/SkinFrame.h"
+#include "widgets/TextZoom.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -176,6 +177,10 @@ void TForm2::buildControls() {
     connect(nextHit, &QShortcut::activated, this, &TForm2::nextTextHit);
     auto* favourite = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
     connect(favourite, &QShortcut::activated, this, &TForm2::toggleFavourite);
+    RichView1->setZoom(m_app.settings().textZoom);
+    TextZoom::install(
+        this, RichView1, [this] { return m_app.settings().textZoom; },
+        [this](int percent) { setTextZoom(percent); });
 }
 
 void TForm2::buildInfoBar() {
@@ -360,6 +365,9 @@ int TForm2::renderInto(RichView* view, const LibraryText& text, const std::strin
         return 1;
     }
     view->clear();
+    // An RTF item brings its own colours, which may be a word processor's black for paper; the
+    // plain layout's are the program's.
+    view->setReadableColours(doc->rtfItem);
     view->loadRtf(doc->document);
     view->format();
     return 0;
@@ -463,6 +471,15 @@ void TForm2::toggleFavourite() {
     if (!m_app.kept().lastError().isEmpty())
         text += QStringLiteral(" – jen do konce běhu, nelze uložit: ") + m_app.kept().lastError();
     showNote(text);
+}
+
+void TForm2::setTextZoom(int percent) {
+    m_app.settings().textZoom = percent;
+    RichView1->setZoom(percent);
+    if (TForm16* help = m_app.form16())
+        help->textView()->setZoom(percent);
+    if (isVisible())
+        showNote(QStringLiteral("Velikost textu: %1 %").arg(percent));
 }
 
 void TForm2::showNote(const QString& text) {

@@ -50,6 +50,8 @@ public:
     void nextTextHit();
     // Ctrl+D: the item shown becomes a favourite, or stops being one; a note says which.
     void toggleFavourite();
+    // The item and help texts' size in percent, kept in the settings; a note says it.
+    void setTextZoom(int percent);
     // A short note in the information bar's place, for a moment.
     void showNote(const QString& text);
     QString note() const;

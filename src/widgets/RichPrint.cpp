@@ -1,5 +1,6 @@
 #include "widgets/RichPrint.h"
 
+#include "richtext/RtfReader.h"
 #include "widgets/RichView.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -33,12 +34,33 @@ int RichPrint::formatPages(QPrinter& printer) {
     m_document->setDocumentMargin(0);
     if (m_black)
         makeBlack(*m_document);
+    else
+        restoreDocumentColours(*m_document);
     m_scale = printer.resolution() / qreal(m_source->logicalDpiY());
     const QRect area = printArea(printer);
     m_document->setTextWidth(area.width() / m_scale);
     m_document->setPageSize(QSizeF(area.width() / m_scale, area.height() / m_scale));
     m_pages = m_source->isEmpty() ? 0 : m_document->pageCount();
     return m_pages;
+}
+
+// The view may show the document's colours lifted for its dark background; paper is white,
+// and takes them as the document has them.
+void RichPrint::restoreDocumentColours(QTextDocument& document) const {
+    QTextCursor cursor(&document);
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat f = it.fragment().charFormat();
+            const QVariant own = f.property(documentColourProperty);
+            if (!own.isValid() || f.foreground().color() == own.value<QColor>())
+                continue;
+            f.setForeground(own.value<QColor>());
+            cursor.setPosition(it.fragment().position());
+            cursor.setPosition(it.fragment().position() + it.fragment().length(),
+                               QTextCursor::KeepAnchor);
+            cursor.setCharFormat(f);
+        }
+    }
 }
 
 void RichPrint::makeBlack(QTextDocument& document) const {

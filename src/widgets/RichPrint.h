@@ -27,7 +27,8 @@ public:
     void assignSource(const RichView* view) { m_source = view; }
     void setMarginsMm(const QMarginsF& margins) { m_marginsMm = margins; }
     void setPagePrepaint(PagePrepaint prepaint) { m_prepaint = std::move(prepaint); }
-    // Every text, link and table border black, and no text backgrounds.
+    // Every text, link and table border black, and no text backgrounds. Otherwise text prints
+    // in the colours its document gave it, also where the view shows them lifted.
     void setBlackText(bool black) { m_black = black; }
 
     // Lays the source out on the printer's pages; returns the page count (0 without a source).
@@ -43,6 +44,7 @@ public:
 
 private:
     void makeBlack(QTextDocument& document) const;
+    void restoreDocumentColours(QTextDocument& document) const;
     void blackenFrames(QTextFrame* frame) const;
     void drawPage(QPainter& painter, int page, const QRect& area) const;
 

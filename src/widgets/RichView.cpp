@@ -1,5 +1,6 @@
 #include "widgets/RichView.h"
 
+#include "richtext/ReadableColours.h"
 #include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -62,12 +64,22 @@ void RichView::loadRtf(std::string_view rtf) {
     options.defaultColour = defaultTextColour();
     options.dpi = logicalDpiY();
     options.adoptFormat = [this](const QTextCharFormat& f) { return m_styles.adopt(f); };
+    // Colours are lifted as they are read; what a table cell's background needs, the pass
+    // after reading does.
+    const ReadableColours::Backdrop behind = backdrop();
+    if (m_readableColours)
+        options.documentColour = [behind](const QColor& colour, const QColor& background) {
+            return ReadableColours::lifted(
+                colour, background.isValid() ? ReadableColours::Backdrop::of(background) : behind);
+        };
     m_hover = {};
     m_keyboardLink = {};
     m_pressedLink.clear();
     RtfReader(options).read(rtf, *m_document);
     m_document->setDocumentMargin(0);
     m_selection = QTextCursor(m_document.get());
+    if (m_readableColours)
+        liftColours();
     format();
 }
 
@@ -75,7 +87,7 @@ void RichView::format() {
     // A view not yet shown has no viewport geometry; its own size is the best guess, and
     // showing it formats again.
     const int outer = isVisible() ? viewport()->width() : contentsRect().width();
-    const int width = qMax(1, outer - m_margins.left() - m_margins.right());
+    const qreal width = qMax(1, outer - m_margins.left() - m_margins.right()) / scale();
     // The document lays itself out again after every change; a new width starts it afresh.
     if (m_document->textWidth() != width)
         m_document->setTextWidth(width);
@@ -100,7 +112,45 @@ void RichView::setBackgroundColour(const QColor& colour) {
 
 void RichView::setBackgroundPicture(const QPixmap& picture) {
     m_picture = picture;
+    if (m_readableColours && !isEmpty())
+        liftColours();
     viewport()->update();
+}
+
+void RichView::setZoom(int percent) {
+    percent = qBound(50, percent, 300);
+    if (percent == m_zoomPercent)
+        return;
+    // The line at the top of the view stays there.
+    const qreal top = qMax(0, verticalScrollBar()->value() - m_margins.top()) / scale();
+    m_zoomPercent = percent;
+    m_hover = {};
+    format();
+    setVerticalScrollPosition(top > 0 ? qRound(top * scale()) + m_margins.top() : 0);
+    viewport()->update();
+}
+
+ReadableColours::Backdrop RichView::backdrop() const {
+    // Worked out once for each background, not for every document shown over it.
+    const bool picture = m_backgroundStyle == BackgroundStyle::Centered && !m_picture.isNull();
+    const auto key = std::make_tuple(m_background.rgba(), picture ? m_picture.cacheKey() : 0);
+    if (!m_backdrop || m_backdropKey != key) {
+        m_backdrop =
+            ReadableColours::Backdrop::of(m_background, picture ? m_picture.toImage() : QImage());
+        m_backdropKey = key;
+    }
+    return *m_backdrop;
+}
+
+void RichView::liftColours() {
+    const auto edits = ReadableColours::liftEdits(*m_document, backdrop(), m_styles);
+    if (edits.empty())
+        return;
+    m_document->setLayoutEnabled(false);
+    Hypertext::applyEdits(*m_document, edits);
+    m_document->setLayoutEnabled(true);
+    layOutTo(verticalScrollBar()->value() + viewport()->height());
+    updateScrollBars();
 }
 
 void RichView::setBackgroundStyle(BackgroundStyle style) {
@@ -139,7 +189,8 @@ bool RichView::layoutFinished() const {
 void RichView::layOutTo(int y) const {
     // Hit testing a point lays the document out down to it and no further.
     if (!layoutFinished())
-        m_document->documentLayout()->hitTest(QPointF(0, y - m_margins.top()), Qt::FuzzyHit);
+        m_document->documentLayout()->hitTest(QPointF(0, (y - m_margins.top()) / scale()),
+                                              Qt::FuzzyHit);
 }
 
 void RichView::finishLayout() const {
@@ -189,8 +240,8 @@ void RichView::updateScrollBars() const {
         finished ? m_document->documentLayout()->documentSize()
                  : QSizeF(qMax(m_laidOutSize.width(), m_document->textWidth()), estimatedHeight());
     const QSize view = viewport()->size();
-    const int height = qCeil(size.height()) + m_margins.top() + m_margins.bottom();
-    const int width = qCeil(size.width()) + m_margins.left() + m_margins.right();
+    const int height = qCeil(size.height() * scale()) + m_margins.top() + m_margins.bottom();
+    const int width = qCeil(size.width() * scale()) + m_margins.left() + m_margins.right();
     verticalScrollBar()->setRange(0, qMax(0, height - view.height()));
     verticalScrollBar()->setPageStep(qMax(1, view.height() - lineStep));
     horizontalScrollBar()->setRange(0, qMax(0, width - view.width()));
@@ -218,8 +269,10 @@ void RichView::paintEvent(QPaintEvent* event) {
     const QPointF offset(m_margins.left() - horizontalScrollBar()->value(),
                          m_margins.top() - verticalScrollBar()->value());
     p.translate(offset);
+    p.scale(scale(), scale());
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(event->rect()).translated(-offset);
+    const QRectF clip = QRectF(event->rect()).translated(-offset);
+    ctx.clip = QRectF(clip.topLeft() / scale(), clip.size() / scale());
     ctx.palette = palette();
     ctx.palette.setColor(QPalette::Text, defaultTextColour());
     if (m_selection.hasSelection()) {
@@ -259,7 +312,8 @@ void RichView::scrollContentsBy(int, int) {
 
 QPointF RichView::toDocument(QPoint viewportPos) const {
     return QPointF(viewportPos.x() - m_margins.left() + horizontalScrollBar()->value(),
-                   viewportPos.y() - m_margins.top() + verticalScrollBar()->value());
+                   viewportPos.y() - m_margins.top() + verticalScrollBar()->value()) /
+           scale();
 }
 
 int RichView::positionAt(QPoint viewportPos) const {
@@ -443,10 +497,12 @@ QRectF RichView::rectOf(int position) const {
     const QTextLayout* layout = block.layout();
     const QTextLine line =
         layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
+    const qreal s = scale();
     if (!line.isValid())
-        return blockRect;
+        return QRectF(blockRect.topLeft() * s, blockRect.size() * s);
     const qreal x = line.cursorToX(position - block.position());
-    return QRectF(blockRect.left() + x, blockRect.top() + line.y(), 1, line.height());
+    return QRectF((blockRect.left() + x) * s, (blockRect.top() + line.y()) * s, 1,
+                  line.height() * s);
 }
 
 void RichView::ensureVisible(const QTextCursor& cursor) {
@@ -645,6 +701,21 @@ void RichView::mouseDoubleClickEvent(QMouseEvent* event) {
         viewport()->update();
     }
     emit doubleClicked(pos);
+}
+
+void RichView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // A wheel's notch is 120; a touchpad's small deltas add up to one.
+    m_wheelSteps += event->angleDelta().y();
+    while (qAbs(m_wheelSteps) >= 120) {
+        const int step = m_wheelSteps > 0 ? 1 : -1;
+        m_wheelSteps -= 120 * step;
+        emit zoomStepRequested(step);
+    }
+    event->accept();
 }
 
 void RichView::leaveEvent(QEvent* event) {

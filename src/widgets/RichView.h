@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/Hypertext.h"
+#include "richtext/ReadableColours.h"
 #include "richtext/TextStyleSheet.h"
 
 #include <QAbstractScrollArea>
@@ -9,7 +10,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 class QTextDocument;
@@ -52,6 +55,18 @@ public:
     void setBackgroundStyle(BackgroundStyle style);
     BackgroundStyle backgroundStyle() const { return m_backgroundStyle; }
 
+    // The text drawn larger or smaller, 100 for its own size; margins and scroll steps stay in
+    // screen pixels, and positions in the document are not changed by it.
+    void setZoom(int percent);
+    int zoom() const { return m_zoomPercent; }
+
+    // Text colours the document brings are lifted to a readable contrast against what lies
+    // behind them (ReadableColours): the background colour and picture, or the text's own
+    // background or its table cell's. Off by default; applies to documents loaded afterwards
+    // and again when the background picture changes.
+    void setReadableColours(bool on) { m_readableColours = on; }
+    bool readableColours() const { return m_readableColours; }
+
     int verticalScrollPosition() const;
     void setVerticalScrollPosition(int y);
     // Scrolls so that document position y (pixels from the top) is at the top of the view.
@@ -90,6 +105,8 @@ signals:
     void rightClicked(QPoint pos);
     void doubleClicked(QPoint pos);
     void mouseMoved(QPoint pos);
+    // Ctrl and the mouse wheel: +1 for a step larger, -1 for a step smaller.
+    void zoomStepRequested(int step);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -104,6 +121,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct LinkRange {
@@ -137,6 +155,9 @@ private:
     bool handleNavigationKey(QKeyEvent* event);
     void copySelection() const;
     QColor defaultTextColour() const;
+    qreal scale() const { return m_zoomPercent / 100.0; }
+    ReadableColours::Backdrop backdrop() const;
+    void liftColours();
 
     std::unique_ptr<QTextDocument> m_document;
     // The size of the part laid out so far, as the layout last reported it.
@@ -153,4 +174,9 @@ private:
     QPoint m_pressPos;
     bool m_selecting = false;
     bool m_rightPressed = false;
+    int m_zoomPercent = 100;
+    bool m_readableColours = false;
+    int m_wheelSteps = 0; // eighths of a degree turned with Ctrl held, towards the next step
+    mutable std::optional<ReadableColours::Backdrop> m_backdrop;
+    mutable std::tuple<QRgb, qint64> m_backdropKey{};
 };

@@ -132,17 +132,11 @@ TEST(RealStart, AHostileSavedSkinGivesOneMessageAtOnce) {
              ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), f.path(QStringLiteral("s.vsk"))));
          }},
         {"a pipe", [](const Folder& f) { f.pipe(QStringLiteral("s.vsk")); }},
-        {"pictures full of compressed text",
+        {"pictures whose image data inflates to gigabytes past their rows",
          [](const Folder& f) {
              fixture::Skin skin;
-             const QByteArray text =
-                 QByteArray("Comment\0\0", 9) + qCompress(QByteArray(1 << 22, '\0'), 9).mid(4);
-             for (int n = 0; n < 37; ++n) {
-                 QByteArray png = fixture::png({8, 8}, 0xFF00FF00);
-                 for (int k = 0; k < 100; ++k)
-                     png = fixture::withChunk(png, "zTXt", text);
-                 skin.pictures[n] = png;
-             }
+             for (int n = 0; n < 4; ++n)
+                 skin.pictures[n] = fixture::bombPng({2048, 2048}, 4096);
              Library::writeFile(f.path(QStringLiteral("s.vsk")), skin.bytes());
          }},
         {"a settings text of millions of lines",

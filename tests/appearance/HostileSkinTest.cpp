@@ -16,22 +16,13 @@
 
 namespace {
 
-// Zlib data of `bytes` zero bytes at the best ratio, a few hundred bytes per megabyte.
-QByteArray zeros(int bytes) {
-    return qCompress(QByteArray(bytes, '\0'), 9).mid(4); // qCompress puts the length first
-}
-
-// Pictures that each carry many compressed text chunks, which a decoder inflates.
-fixture::Skin textBombSkin(int pictures, int chunks, int inflatedBytes) {
+// Pictures of the largest size whose image data goes on, past their rows, with gigabytes of
+// zeros: inflating it all would take a minute a picture.
+fixture::Skin inflationBombSkin(int pictures) {
     fixture::Skin skin;
     skin.settings = "[VK]\nLBtext=1\n";
-    const QByteArray text = QByteArray("Comment\0\0", 9) + zeros(inflatedBytes);
-    for (int n = 0; n < pictures; ++n) {
-        QByteArray png = fixture::png({8, 8}, 0xFF00FF00);
-        for (int k = 0; k < chunks; ++k)
-            png = fixture::withChunk(png, "zTXt", text);
-        skin.pictures[n] = png;
-    }
+    for (int n = 0; n < pictures; ++n)
+        skin.pictures[n] = fixture::bombPng({2048, 2048}, 4096);
     return skin;
 }
 
@@ -44,16 +35,16 @@ struct HostileCase {
 
 TEST(HostileSkin, TheProgramStartsWithItsOwnLookAndOneMessage) {
     const HostileCase cases[] = {
-        {"pictures full of compressed text",
-         [](AppWorld& w) {
-             fixture::Library::writeFile(w.path("s.vsk"), textBombSkin(37, 100, 1 << 20).bytes());
-         },
-         "zTXt", true},
         {"one picture inflating to gigabytes",
          [](AppWorld& w) {
-             fixture::Library::writeFile(w.path("s.vsk"), textBombSkin(1, 4, 256 << 20).bytes());
+             fixture::Library::writeFile(w.path("s.vsk"), inflationBombSkin(1).bytes());
          },
-         "zTXt", true},
+         "inflates past", true},
+        {"four of them",
+         [](AppWorld& w) {
+             fixture::Library::writeFile(w.path("s.vsk"), inflationBombSkin(4).bytes());
+         },
+         "inflates past", true},
         {"a settings text of millions of lines",
          [](AppWorld& w) {
              fixture::Skin skin;
@@ -103,3 +94,27 @@ TEST(HostileSkin, TheProgramStartsWithItsOwnLookAndOneMessage) {
 }
 
 } // namespace
+
+// Compressed text and profiles can inflate to gigabytes; a picture's reader never inflates them,
+// so the skin is applied as its pictures are.
+TEST(HostileSkin, PicturesFullOfCompressedTextAreShownWithoutReadingIt) {
+    fixture::Skin skin;
+    skin.settings = "[VK]\nLBtext=1\n";
+    // 64 MiB in each of 200 chunks: 12.5 GiB in a skin of 13 MB.
+    const QByteArray text = QByteArray("Comment\0\0", 9) + fixture::rowsThenZeros({}, 64);
+    for (int n = 20; n < 30; ++n) {
+        QByteArray png = fixture::png({8, 8}, 0xFF00FF00);
+        for (int k = 0; k < 20; ++k)
+            png = fixture::withChunk(png, k % 2 ? "zTXt" : "iCCP", text);
+        skin.pictures[n] = png;
+    }
+    AppWorld w;
+    fixture::Library::writeFile(w.path("s.vsk"), skin.bytes());
+    w.writeSettings("[Nastaven\xED]\nSkin=s.vsk\n");
+    ModalCounter messages;
+    Brindlemar& app = w.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.form4()));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(app.scheme().value(ColourScheme::LBtext), 1u);
+    EXPECT_EQ(app.pictures().image(24).pixel(3, 3), 0xFF00FF00u) << "the skin's own pictures";
+}

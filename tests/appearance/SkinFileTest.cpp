@@ -4,6 +4,9 @@
 #include "support/SkinFixture.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QtEndian>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using fixture::cp;
@@ -106,35 +109,170 @@ TEST(PictureContainer, DamagedPartsAreRefusedWithWhereTheyGoWrong) {
     }
 }
 
-// Compressed text can inflate to gigabytes while a picture is decoded: a picture holds only the
-// chunks it needs, and no more image data than its size can use, or it is refused unread.
-TEST(PictureContainer, PicturesHoldOnlyTheChunksTheyNeed) {
+namespace {
+
+QByteArray dataFile(const char* name) {
+    QFile f(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/tests/appearance/data/") +
+            QString::fromLatin1(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// The types of a PNG's chunks, in order.
+std::vector<std::string> chunkTypes(const QByteArray& png) {
+    std::vector<std::string> types;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = qsizetype(qFromBigEndian<quint32>(png.constData() + at));
+        types.push_back(png.mid(at + 4, 4).toStdString());
+        at += 12 + length;
+    }
+    return types;
+}
+
+// Pixels alike; the colour space an editor's chunks name is not drawn.
+bool samePixels(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32).bits() && [&] {
+        const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+        const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < x.height(); ++row)
+            if (std::memcmp(x.constScanLine(row), y.constScanLine(row), 4 * x.width()))
+                return false;
+        return true;
+    }();
+}
+
+QImage decodedAlone(const QByteArray& png) {
+    const QByteArray container = rawContainer(1, {{7, std::uint32_t(png.size()), png}});
+    auto decoded =
+        PictureContainer::decode(PictureContainer::read(view(container)).value().records);
+    return decoded ? decoded.value().front().image : QImage();
+}
+
+// The zlib data of `bytes` without the length qCompress puts first.
+QByteArray zlibOf(const QByteArray& bytes) {
+    return qCompress(bytes, 9).mid(4);
+}
+
+} // namespace
+
+// Image editors write chromaticity, gamma, background, times, text, profiles and Exif; none of
+// it changes what is drawn, so it is skipped, and compressed text or profiles are never
+// inflated however far they would.
+TEST(PictureContainer, ChunksAPictureDoesNotNeedAreSkippedUnread) {
     const QByteArray good = png({4, 4}, 0xFF336699);
-    const qsizetype firstIdat = good.indexOf("IDAT") - 4;
-    const QByteArray text("Comment\0\0\x78\x9c\x03\x00\x00\x00\x00\x01", 17);
+    const QByteArray bomb = QByteArray("Comment\0\0", 9) + fixture::rowsThenZeros({}, 1024);
+    std::vector<std::string> ours; // what our own writer adds (the pixel size)
+    ASSERT_TRUE(PictureContainer::neededChunks(view(good), &ours));
+    const auto plus = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), ours.begin(), ours.end());
+        return more;
+    };
     struct Case {
         const char* what;
         QByteArray png;
-        bool accepted;
-        std::int64_t offset; // in the PNG, of a refusal
+        std::vector<std::string> skipped;
+        QByteArray same; // a file of the same pixels, or the picture itself when it is empty
+    };
+    const Case cases[] = {
+        {"ImageMagick's gradient (gAMA, cHRM, bKGD, tIME, tEXt)",
+         dataFile("imagemagick-gradient-64x48.png"),
+         {"gAMA", "cHRM", "bKGD", "tIME", "tEXt", "tEXt"},
+         {}},
+        {"ImageMagick with an ICC profile",
+         dataFile("imagemagick-icc-profile-52x50.png"),
+         {"iCCP", "cHRM", "bKGD", "tIME", "tEXt", "tEXt", "tEXt"},
+         {}},
+        {"compressed text that inflates to a gigabyte", fixture::withChunk(good, "zTXt", bomb),
+         plus({"zTXt"}), good},
+        {"a compressed profile of the same", fixture::withChunk(good, "iCCP", bomb), plus({"iCCP"}),
+         good},
+        {"international text and Exif after the image data",
+         fixture::withChunk(
+             fixture::withChunk(good, "iTXt", QByteArray("Title\0\0\0\0x", 10), "IEND"), "eXIf",
+             QByteArray("MM\0*", 4), "IEND"),
+         plus({"iTXt", "eXIf"}), good},
+        {"an ancillary chunk nobody knows", fixture::withChunk(good, "prVt", "private"),
+         plus({"prVt"}), good},
+        {"256 skipped chunks in all",
+         [&] {
+             QByteArray p = good;
+             for (std::size_t i = ours.size(); i < 256; ++i)
+                 p = fixture::withChunk(p, "pHYs", QByteArray(9, '\1'));
+             return p;
+         }(),
+         plus(std::vector<std::string>(256 - ours.size(), "pHYs")), good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.png.isEmpty());
+        std::vector<std::string> skipped;
+        const auto needed = PictureContainer::neededChunks(view(c.png), &skipped);
+        ASSERT_TRUE(needed) << needed.error().message;
+        EXPECT_EQ(skipped, c.skipped);
+        for (const std::string& type : chunkTypes(needed.value()))
+            EXPECT_TRUE(type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" ||
+                        type == "IEND")
+                << type;
+        QImage expected;
+        expected.loadFromData(c.same.isEmpty() ? c.png : c.same, "PNG");
+        const QImage shown = decodedAlone(c.png);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(samePixels(shown, expected)) << "the same pixels as the whole file gives";
+        EXPECT_TRUE(PictureContainer::neededChunks(view(needed.value()))) << "and it reads again";
+    }
+}
+
+// Refused is only what is really wrong: a chunk a decoder must understand, broken order or
+// data, a limit passed, and image data that goes on past the picture's rows.
+TEST(PictureContainer, PicturesAreRefusedOnlyForWhatIsWrong) {
+    const QByteArray good = png({4, 4}, 0xFF336699);
+    const qsizetype firstIdat = good.indexOf("IDAT") - 4;
+    const qsizetype iend = good.indexOf("IEND") - 4;
+    const QByteArray rows4x4(4 * (1 + 4 * 8), '\0'); // 16-bit RGBA, filter byte 0
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(PictureContainer::neededChunks(view(good), &skipped));
+    const std::size_t skippedByOurWriter = skipped.size();
+    const auto repeated = [&](const char* type, int n, const char* before) {
+        QByteArray chunks;
+        for (int i = 0; i < n; ++i)
+            chunks += fixture::chunk(type, QByteArray(type == QByteArray("IDAT") ? 0 : 9, '\1'));
+        const qsizetype at = good.indexOf(before) - 4;
+        return good.left(at) + chunks + good.mid(at);
+    };
+    struct Case {
+        const char* what;
+        QByteArray png;
+        std::int64_t offset; // in the PNG
         const char* says;
     };
     const Case cases[] = {
-        {"compressed text", fixture::withChunk(good, "zTXt", text), false, firstIdat + 4, "zTXt"},
-        {"plain text", fixture::withChunk(good, "tEXt", "Title\0x"), false, firstIdat + 4, "tEXt"},
-        {"a colour profile", fixture::withChunk(good, "iCCP", text), false, firstIdat + 4, "iCCP"},
-        {"a time", fixture::withChunk(good, "tIME", QByteArray(7, '\1')), false, firstIdat + 4,
-         "tIME"},
-        {"a type of no letters", fixture::withChunk(good, "\x01\x02\x03\x04", "x"), false,
-         firstIdat + 4, "of unknown type"},
-        {"gamma, sRGB and pixel size",
-         fixture::withChunk(fixture::withChunk(good, "gAMA", QByteArray("\0\0\xb1\x8f", 4)), "sRGB",
-                            QByteArray(1, '\0')),
-         true, 0, ""},
-        {"more image data than 4 x 4 pixels need",
-         fixture::withChunk(good, "IDAT", QByteArray(4000, '\0'), "IEND"), false,
-         good.indexOf("IEND") - 4, "more image data"},
-        {"no IEND", good.left(good.size() - 12), false, good.size() - 12, "no IEND"},
+        {"a critical chunk nobody knows", fixture::withChunk(good, "ABCD", "x"), firstIdat + 4,
+         "decoder must understand"},
+        {"a type of no letters", fixture::withChunk(good, "\x01\x02\x03\x04", "x"), firstIdat + 4,
+         "of unknown type"},
+        {"a second header", fixture::withChunk(good, "IHDR", good.mid(16, 13)), firstIdat,
+         "second IHDR"},
+        {"image data split by other chunks",
+         fixture::withChunk(fixture::withChunk(good, "tEXt", "ab", "IEND"), "IDAT",
+                            zlibOf(QByteArray(10, '\0')), "IEND"),
+         iend + 14, "split"},
+        {"more compressed image data than 4 x 4 pixels could need",
+         fixture::withChunk(good, "IDAT", QByteArray(4000, '\0'), "IEND"), iend, "more image data"},
+        {"no IEND", good.left(good.size() - 12), good.size() - 12, "no IEND"},
+        {"257 chunks a picture does not need", repeated("pHYs", 257, "IDAT"),
+         firstIdat + qsizetype(256 - skippedByOurWriter) * 21, "more than 256"},
+        {"8192 chunks and one more", repeated("IDAT", 8190, "IEND"),
+         iend + qsizetype(8193 - chunkTypes(good).size()) * 12, "more than 8192"},
+        {"rows, then a megabyte of zeros in the same stream", fixture::bombPng({64, 64}, 1), 33,
+         "inflates past the picture's 32832 bytes of rows"},
+        {"rows cut short", fixture::rawPng({4, 4}, 16, 6, false, zlibOf(rows4x4.left(100))), 33,
+         "ends before"},
+        {"image data that is not zlib", fixture::rawPng({4, 4}, 16, 6, false, QByteArray(50, 'x')),
+         33, "damaged image data"},
+        {"an interlaced picture with one byte too many",
+         fixture::rawPng({5, 3}, 8, 2, true, zlibOf(QByteArray(52 + 1, '\0'))), 33,
+         "inflates past the picture's 52 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,14 +280,41 @@ TEST(PictureContainer, PicturesHoldOnlyTheChunksTheyNeed) {
         const QByteArray container = rawContainer(1, {{7, std::uint32_t(c.png.size()), c.png}});
         const auto decoded =
             PictureContainer::decode(PictureContainer::read(view(container)).value().records);
-        ASSERT_EQ(bool(size), c.accepted) << (size ? "" : size.error().message);
-        EXPECT_EQ(bool(decoded), c.accepted);
-        if (c.accepted)
-            continue;
-        EXPECT_EQ(size.error().offset, c.offset);
+        ASSERT_FALSE(size);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(size.error().offset, c.offset) << size.error().message;
         EXPECT_NE(size.error().message.find(c.says), std::string::npos) << size.error().message;
         EXPECT_NE(decoded.error().message.find("picture 7"), std::string::npos);
         EXPECT_EQ(decoded.error().offset, 17 + c.offset) << "the offset in the container";
+    }
+}
+
+// What the rows of an interlaced picture inflate to: each of the seven passes' rows, each with
+// its filter byte; a pass with no pixels has no rows at all.
+TEST(PictureContainer, InterlacedPicturesInflateToTheirPassesRows) {
+    struct Case {
+        QSize size;
+        int depth, colourType;
+        int rows; // bytes
+    };
+    const Case cases[] = {
+        {{1, 1}, 8, 2, 1 + 3}, // only the first pass has a pixel
+        // Passes 1 to 7 by rows x (filter byte + pixels); the third has no rows.
+        {{5, 3}, 8, 2, 1 * 4 + 1 * 4 + 0 + 1 * 4 + 1 * 10 + 2 * 7 + 1 * 16},
+        {{8, 8}, 1, 0, 1 * 2 + 1 * 2 + 1 * 2 + 2 * 2 + 2 * 2 + 4 * 2 + 4 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        const QByteArray exact =
+            fixture::rawPng(c.size, c.depth, c.colourType, true, zlibOf(QByteArray(c.rows, '\0')));
+        const QByteArray more = fixture::rawPng(c.size, c.depth, c.colourType, true,
+                                                zlibOf(QByteArray(c.rows + 1, '\0')));
+        const QByteArray less = fixture::rawPng(c.size, c.depth, c.colourType, true,
+                                                zlibOf(QByteArray(c.rows - 1, '\0')));
+        EXPECT_TRUE(PictureContainer::checkPng(view(exact)));
+        EXPECT_EQ(decodedAlone(exact).size(), c.size) << "the decoder agrees";
+        EXPECT_FALSE(PictureContainer::checkPng(view(more)));
+        EXPECT_FALSE(PictureContainer::checkPng(view(less)));
     }
 }
 

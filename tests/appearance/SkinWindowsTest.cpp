@@ -399,6 +399,47 @@ TEST(SkinChooser, PickingASkinAppliesItAndReturnsToTheFirstBackground) {
     EXPECT_TRUE(c->backgroundList()->selectedItems().isEmpty());
 }
 
+// Skins are made with image editors: pictures saved by ImageMagick, stored as they are with
+// their gamma, chromaticity, background, time, text and colour profile, are chosen and drawn.
+TEST(SkinChooser, ASkinOfImageMagickPicturesIsChosenAndShown) {
+    const auto data = [](const char* name) {
+        QFile f(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/tests/appearance/data/") +
+                QString::fromLatin1(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray gradient = data("imagemagick-gradient-640x480.png");
+    const QByteArray button = data("imagemagick-icc-profile-52x50.png");
+    ASSERT_FALSE(gradient.isEmpty());
+    fixture::Skin skin;
+    skin.settings = "[VK]\n";
+    for (int n : {1, 25})
+        skin.pictures[n] = gradient;
+    skin.pictures[14] = button;
+    SkinWorld w;
+    w.addSkin(QStringLiteral("magick.vsk"), skin);
+    ModalCounter messages;
+    Brindlemar& app = w.start();
+    w.chooser()->FileListBox1Update();
+    w.click(w.chooser()->skinList(), QStringLiteral("magick.vsk"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    const QImage expected = QImage::fromData(gradient).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(app.pictures().image(25).isNull());
+    EXPECT_EQ(app.pictures().image(25).convertToFormat(QImage::Format_ARGB32).pixel(320, 5),
+              expected.pixel(320, 5));
+    EXPECT_EQ(app.pictures().image(14).size(), QSize(52, 50));
+    // Navy at the top of the gradient, sky blue at its foot: the item list's background.
+    TForm1* list = app.form1();
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    PicturePanel* panel = w.find<PicturePanel>(list, "LMDBackPanel1");
+    for (const QPoint at : {QPoint(300, 40), QPoint(300, 400)}) {
+        const QPoint inWindow = panel->mapTo(list, at);
+        ASSERT_TRUE(list->rect().contains(inWindow));
+        EXPECT_EQ(pixel(list, inWindow), expected.pixelColor(at)) << at.y();
+    }
+    EXPECT_NE(expected.pixelColor(300, 40), expected.pixelColor(300, 400));
+}
+
 TEST(SkinChooser, PickingTheCurrentBackgroundChangesNothing) {
     SkinWorld w;
     Brindlemar& app = w.start();

@@ -173,4 +173,32 @@ TEST_F(RichPrintTest, BlackTextOnRequest) {
     EXPECT_TRUE(pageTexts().front().contains(QStringLiteral("YELLOW YELLOW")));
 }
 
+// The view lifts a navy the document brings for its black background; paper gets the navy.
+TEST_F(RichPrintTest, PaperGetsTheDocumentsOwnColours) {
+    view.setReadableColours(true);
+    view.loadRtf(std::string_view("{\\rtf1{\\colortbl;\\red0\\green0\\blue128;}\\fs96\\cf1 "
+                                  "NAVY NAVY\\par}"));
+    QTextCursor shown = view.document()->find(QStringLiteral("NAVY"));
+    shown.setPosition(shown.selectionStart() + 1);
+    EXPECT_GT(shown.charFormat().foreground().color().lightness(), 128) << "lifted on screen";
+    print.setPagePrepaint({});
+    QPrinter printer;
+    preparePrinter(printer);
+    ASSERT_EQ(print.formatPages(printer), 1);
+    ASSERT_TRUE(print.print(printer, QStringLiteral("Brindlemar"), 1, true));
+    const QString base = dir.filePath(QStringLiteral("navy"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf(), base});
+    const QImage page(base + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    int navy = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            navy += c.blue() > 90 && c.blue() < 170 && c.red() < 40 && c.green() < 40;
+        }
+    EXPECT_GT(navy, 50) << "the letters' own navy on white";
+}
+
 } // namespace

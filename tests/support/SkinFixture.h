@@ -11,10 +11,12 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <zlib.h>
 
 namespace fixture {
 
-// A PNG of one colour (alpha included) and the given size.
+// A PNG of one colour (alpha included) and the given size, with only the chunks a skin
+// picture keeps (no pixel size).
 inline QByteArray png(QSize size, QRgb colour) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
@@ -22,31 +24,80 @@ inline QByteArray png(QSize size, QRgb colour) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return bytes;
+    return PictureContainer::neededChunks({bytes.constData(), std::size_t(bytes.size())}).value();
+}
+
+inline QByteArray bigEndian(std::uint32_t v) {
+    QByteArray b;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char((v >> shift) & 0xFF));
+    return b;
+}
+
+// One PNG chunk: length, type, data and CRC.
+inline QByteArray chunk(const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type, 4) + data;
+    const auto crc = std::uint32_t(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+    return bigEndian(std::uint32_t(data.size())) + typed + bigEndian(crc);
 }
 
 // The PNG with one more chunk, of this type and data, before its first IDAT (or its IEND).
 inline QByteArray withChunk(const QByteArray& png, const char* type, const QByteArray& data,
                             const char* before = "IDAT") {
-    const auto crc32 = [](const QByteArray& bytes) {
-        std::uint32_t crc = 0xFFFFFFFFu;
-        for (const char c : bytes) {
-            crc ^= static_cast<unsigned char>(c);
-            for (int k = 0; k < 8; ++k)
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        return crc ^ 0xFFFFFFFFu;
-    };
-    const auto big = [](std::uint32_t v) {
-        QByteArray b;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.append(char((v >> shift) & 0xFF));
-        return b;
-    };
-    const QByteArray typed = QByteArray(type, 4) + data;
-    const QByteArray chunk = big(std::uint32_t(data.size())) + typed + big(crc32(typed));
     const qsizetype at = png.indexOf(before) - 4; // the chunk's length comes first
-    return png.left(at) + chunk + png.mid(at);
+    return png.left(at) + chunk(type, data) + png.mid(at);
+}
+
+// A PNG made by hand: its header, then `imageData` (a zlib stream) as one IDAT chunk.
+inline QByteArray rawPng(QSize size, int depth, int colourType, bool interlaced,
+                         const QByteArray& imageData) {
+    const QByteArray header = bigEndian(std::uint32_t(size.width())) +
+                              bigEndian(std::uint32_t(size.height())) + char(depth) +
+                              char(colourType) + char(0) + char(0) + char(interlaced ? 1 : 0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", imageData) +
+           chunk("IEND", {});
+}
+
+// Zlib data of `rows` (the filtered rows of a picture) followed by `extraMiB` MiB of zeros,
+// as a decompression bomb carries them. Each MiB of zeros is the same deflate block, written
+// once and repeated, so making gigabytes takes no time; the checksum covers them all.
+inline QByteArray rowsThenZeros(const QByteArray& rows, int extraMiB) {
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray out;
+    const auto flush = [&](const QByteArray& in) {
+        QByteArray buffer(int(deflateBound(&z, uLong(in.size())) + 64), '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z.avail_in = uInt(in.size());
+        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        z.avail_out = uInt(buffer.size());
+        deflate(&z, Z_FULL_FLUSH); // byte-aligned, and nothing carried into the next block
+        buffer.truncate(buffer.size() - qsizetype(z.avail_out));
+        return buffer;
+    };
+    out += flush(rows);
+    const QByteArray mib(1 << 20, '\0');
+    if (extraMiB > 0) {
+        const QByteArray block = flush(mib);
+        for (int i = 0; i < extraMiB; ++i)
+            out += block;
+    }
+    deflateEnd(&z);
+    uLong adler = adler32(0, reinterpret_cast<const Bytef*>(rows.constData()), uInt(rows.size()));
+    const uLong zerosAdler =
+        adler32(0, reinterpret_cast<const Bytef*>(mib.constData()), uInt(mib.size()));
+    for (int i = 0; i < extraMiB; ++i)
+        adler = adler32_combine(adler, zerosAdler, z_off_t(mib.size()));
+    // A last, empty block of fixed codes, then the checksum.
+    return out + QByteArray("\x03\x00", 2) + bigEndian(std::uint32_t(adler));
+}
+
+// A 16-bit RGBA picture of this size whose one image data stream holds its rows and then
+// `extraMiB` MiB more of zeros: the rows decode, and the rest would take minutes to inflate.
+inline QByteArray bombPng(QSize size, int extraMiB) {
+    const QByteArray rows(size.height() * (1 + size.width() * 8), '\0');
+    return rawPng(size, 16, 6, false, rowsThenZeros(rows, extraMiB));
 }
 
 struct Skin {

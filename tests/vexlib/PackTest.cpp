@@ -238,7 +238,7 @@ const Refusal kRefusals[] = {
      [](Source& s) {
          s.replace("file = \"texts/uvod.rtf\"", "file = \"texts/uvod.rtf\"\nheading = \"x\"");
      },
-     "library.toml", "only a plain text has heading"},
+     "library.toml", "only a plain or text item has heading"},
     {"a misspelt key", [](Source& s) { s.replace("flag = \"T\"", "flags = \"T\""); },
      "library.toml", "unknown key \"flags\""},
     {"not TOML", [](Source& s) { s.replace("[[entry]]", "[[entry]"); }, "library.toml", ""},

@@ -5,7 +5,9 @@
 #include "support/SkinFixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using vexlibtest::run;
 using vexlibtest::Scratch;
@@ -76,9 +78,11 @@ TEST(SkinCommand, WhatCannotBePackedOrUnpackedIsRefusedNamingTheFile) {
     writeFolder(dir, "notpng");
     dir.write("notpng/05.png", std::string("GIF89a"));
     dir.write("noini/01.png", fixture::png({1, 1}, 0xFF000000));
-    writeFolder(dir, "text");
-    dir.write("text/24.png", fixture::withChunk(fixture::png({284, 400}, 0x80FF8000), "zTXt",
-                                                QByteArray("Comment\0\0x", 10)));
+    writeFolder(dir, "critical");
+    dir.write("critical/24.png",
+              fixture::withChunk(fixture::png({284, 400}, 0x80FF8000), "QUUX", "x"));
+    writeFolder(dir, "bomb");
+    dir.write("bomb/25.png", fixture::bombPng({640, 480}, 256));
     const struct {
         const char* folder;
         const char* says;
@@ -89,7 +93,8 @@ TEST(SkinCommand, WhatCannotBePackedOrUnpackedIsRefusedNamingTheFile) {
         {"twice", "a second file for picture 24"},
         {"notpng", "05.png: offset 0: not a PNG file"},
         {"noini", "skin.ini: cannot open"},
-        {"text", "picture 24: PNG chunk zTXt is not allowed"},
+        {"critical", "24.png: offset 37: PNG chunk QUUX is one a decoder must understand"},
+        {"bomb", "25.png: offset 33: image data inflates past the picture's 2458080 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -157,4 +162,103 @@ TEST(SkinCommand, PackWarnsAboutValuesThatAreNoWholeNumbers) {
     for (const char* line : {"LBpozadi: #1a0a04\n", "LBtext: #bee6ff\n", "IM1: 1\n", "BT6: 0\n",
                              "P1jmeno: Žhavé uhlíky\n"})
         EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
+}
+
+namespace {
+
+QByteArray dataFile(const char* name) {
+    QFile f(QStringLiteral(BRINDLEMAR_SOURCE_DIR "/tests/appearance/data/") +
+            QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Pictures saved by ImageMagick carry gamma, chromaticity, background, time, text and profiles;
+// pack keeps only the chunks the program needs and says what it left out.
+TEST(SkinCommand, PicturesFromImageEditorsPackWithOnlyTheChunksTheProgramNeeds) {
+    Scratch dir;
+    writeFolder(dir, "src");
+    const QByteArray gradient = dataFile("imagemagick-gradient-640x480.png");
+    const QByteArray profiled = dataFile("imagemagick-icc-profile-52x50.png");
+    ASSERT_FALSE(gradient.isEmpty());
+    dir.write("src/25.png", gradient);
+    dir.write("src/14.png", profiled);
+    vexlibtest::Run packed = run(skinCommand, {"pack", dir.path("src"), "-o", dir.path("a.vsk")});
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    EXPECT_NE(packed.err.find("14.png: note: left out the chunks iCCP, cHRM, bKGD, tIME, tEXt (3)"),
+              std::string::npos)
+        << packed.err;
+    EXPECT_NE(packed.err.find("25.png: note: left out the chunks gAMA, cHRM, bKGD, tEXt (2)"),
+              std::string::npos)
+        << packed.err;
+    EXPECT_EQ(packed.err.find("00.png"), std::string::npos) << "nothing to leave out there";
+
+    ASSERT_EQ(run(skinCommand, {"unpack", dir.path("a.vsk"), "-o", dir.path("out")}).status, 0);
+    const QByteArray stored = dir.read("out/25.png");
+    for (const char* type : {"gAMA", "cHRM", "bKGD", "tEXt"})
+        EXPECT_EQ(stored.indexOf(type), -1) << type;
+    EXPECT_LT(stored.size(), gradient.size());
+    EXPECT_EQ(QImage::fromData(stored).convertToFormat(QImage::Format_ARGB32).pixel(10, 470),
+              QImage::fromData(gradient).convertToFormat(QImage::Format_ARGB32).pixel(10, 470));
+    vexlibtest::Run again = run(skinCommand, {"pack", dir.path("out"), "-o", dir.path("b.vsk")});
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "") << "nothing more to leave out";
+    EXPECT_EQ(dir.read("b.vsk"), dir.read("a.vsk"));
+    vexlibtest::Run info = run(skinCommand, {"info", dir.path("a.vsk")});
+    EXPECT_NE(info.out.find("picture 25: 640 x 480\n"), std::string::npos) << info.out;
+}
+
+// vexlib reads a skin as the program does: a regular file of at most 64 MB. It never writes one
+// the program would refuse.
+TEST(SkinCommand, SkinsAreReadAndWrittenWithinTheProgramsLimits) {
+    Scratch dir;
+    writeFolder(dir, "ok");
+    ASSERT_EQ(run(skinCommand, {"pack", dir.path("ok"), "-o", dir.path("ok.vsk")}).status, 0);
+    {
+        QFile sparse(QString::fromStdString(dir.path("sparse.vsk")));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        sparse.write(dir.read("ok.vsk"));
+        ASSERT_TRUE(sparse.resize(qint64(3) << 30)); // nothing is written
+    }
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(dir.path("z.vsk"))));
+    ASSERT_EQ(::mkfifo(dir.path("pipe.vsk").c_str(), 0600), 0);
+    fixture::Skin bomb;
+    bomb.settings = "[VK]\n";
+    bomb.pictures[25] = fixture::bombPng({640, 480}, 1024);
+    dir.write("bomb.vsk", bomb.bytes());
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"sparse.vsk", "larger than 64 MB"},
+        {"z.vsk", "not a regular file"},
+        {"pipe.vsk", "not a regular file"},
+        {"bomb.vsk", "picture 25: image data inflates past the picture's 2458080 bytes of rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const bool info : {true, false}) {
+            vexlibtest::Run r =
+                info ? run(skinCommand, {"info", dir.path(c.file)})
+                     : run(skinCommand, {"unpack", dir.path(c.file), "-o", dir.path("u")});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+    }
+
+    // Nine pictures of 8 MB each: every one within its own limit, the skin past 64 MB.
+    writeFolder(dir, "heavy");
+    const QByteArray rows(1000 * (1 + 1000 * 8), '\0');
+    const QByteArray stored = qCompress(rows, 0).mid(4); // deflate's stored blocks: no smaller
+    for (int n = 1; n <= 9; ++n)
+        dir.write("heavy/" + std::to_string(n) + ".png",
+                  fixture::rawPng({1000, 1000}, 16, 6, false, stored));
+    vexlibtest::Run heavy =
+        run(skinCommand, {"pack", dir.path("heavy"), "-o", dir.path("heavy.vsk")});
+    EXPECT_EQ(heavy.status, 1);
+    EXPECT_NE(heavy.err.find("the program reads skins only up to 64 MB"), std::string::npos)
+        << heavy.err;
+    EXPECT_FALSE(dir.exists("heavy.vsk"));
 }

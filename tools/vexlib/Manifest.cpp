@@ -179,8 +179,11 @@ std::optional<Failure> ManifestReader::text(const toml::table& t, std::size_t n,
         if (auto f = required(t, where, key, *out))
             return f;
     }
-    static const std::pair<std::string_view, TextKind> kKinds[] = {
-        {"rtf", TextKind::Rtf}, {"plain", TextKind::Plain}, {"raw", TextKind::Raw}};
+    static const std::pair<std::string_view, TextKind> kKinds[] = {{"rtf", TextKind::Rtf},
+                                                                   {"plain", TextKind::Plain},
+                                                                   {"raw", TextKind::Raw},
+                                                                   {"markdown", TextKind::Markdown},
+                                                                   {"text", TextKind::Text}};
     bool known = false;
     for (const auto& [name, k] : kKinds) {
         if (kind.text == name) {
@@ -189,15 +192,17 @@ std::optional<Failure> ManifestReader::text(const toml::table& t, std::size_t n,
         }
     }
     if (!known)
-        return Failure{m_path, kind.offset, where + ": kind must be \"rtf\", \"plain\" or \"raw\""};
+        return Failure{m_path, kind.offset,
+                       where + ": kind must be \"rtf\", \"plain\", \"raw\", \"markdown\" or "
+                               "\"text\""};
     for (auto [key, out] : {std::pair{"heading", &text.heading}, std::pair{"maker", &text.maker},
                             std::pair{"note", &text.note}, std::pair{"type", &text.type},
                             std::pair{"tip", &text.tip}}) {
         if (auto f = readString(t, where, key, *out))
             return f;
-        if (*out && text.kind != TextKind::Plain)
+        if (*out && !isPlainLayout(text.kind))
             return Failure{m_path, (*out)->offset,
-                           where + ": only a plain text has " + std::string(key)};
+                           where + ": only a plain or text item has " + std::string(key)};
     }
     m.texts.push_back(std::move(text));
     return std::nullopt;

@@ -18,7 +18,14 @@ struct ManifestValue {
 enum class LibraryKind { Library, Help };
 // "raw" stores its file's text after "]" as it is: what unpack writes for a text that is
 // neither an RTF nor a plain item of the usual layout, so that any library round-trips.
-enum class TextKind { Rtf, Plain, Raw };
+// "markdown" becomes an RTF item, "text" a plain item that shows the text as it stands; unpack
+// gives them back as "rtf" and "plain".
+enum class TextKind { Rtf, Plain, Raw, Markdown, Text };
+
+// Whether texts of this kind are plain items, with a heading and an information bar.
+inline bool isPlainLayout(TextKind kind) {
+    return kind == TextKind::Plain || kind == TextKind::Text;
+}
 
 struct ManifestEntry {
     ManifestValue name, code;

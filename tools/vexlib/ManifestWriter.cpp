@@ -62,6 +62,10 @@ const char* kindName(TextKind kind) {
         return "plain";
     case TextKind::Raw:
         return "raw";
+    case TextKind::Markdown:
+        return "markdown";
+    case TextKind::Text:
+        return "text";
     }
     return "";
 }

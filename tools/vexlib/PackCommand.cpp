@@ -23,7 +23,8 @@ std::optional<std::string> viewerMismatch(std::string_view body, const BodyPiece
         return key(planned.code) + " stands earlier in another text, so the viewer would never "
                                    "show this one";
     const auto shown = ItemRenderer::itemBody(body, planned.code);
-    if (planned.kind == TextKind::Rtf && (!shown || !shown->rtfItem))
+    const bool document = planned.kind == TextKind::Rtf || planned.kind == TextKind::Markdown;
+    if (document && (!shown || !shown->rtfItem))
         return std::string("the viewer would not take this text as an RTF document");
     if (!planned.plain)
         return std::nullopt;

@@ -184,7 +184,7 @@ Outcome<PlannedText> Planner::text(const ManifestText& t, const std::string& whe
     auto content = contentFromFile(t.kind, std::string_view(b.constData(), std::size_t(b.size())));
     if (!content)
         return Failure::in(filePath, content.error());
-    if (t.kind != TextKind::Plain) {
+    if (!isPlainLayout(t.kind)) {
         planned.content = content.take();
         return planned;
     }

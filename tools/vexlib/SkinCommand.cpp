@@ -2,10 +2,12 @@
 
 #include "Failure.h"
 #include "app/IniDocument.h"
+#include "appearance/PngChunks.h"
 #include "appearance/SkinFile.h"
 #include "appearance/SkinSettings.h"
 #include "library/Cp1250.h"
 #include "library/FileBytes.h"
+#include "library/RegularFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -20,10 +22,14 @@ std::string_view view(const QByteArray& b) {
     return {b.constData(), std::size_t(b.size())};
 }
 
-Outcome<QByteArray> readFile(const std::string& path) {
-    auto bytes = readWholeFile(QString::fromStdString(path));
+// A skin.ini's UTF-8 takes at most three bytes for each byte of the settings text it becomes.
+constexpr std::int64_t MaxSettingsFileBytes = 3 * SkinFile::MaxSettingsBytes + 3;
+
+// A regular file of at most `limit` bytes, read whole.
+Outcome<QByteArray> readFile(const std::string& path, std::int64_t limit) {
+    auto bytes = readRegularFile(QString::fromStdString(path), limit);
     if (!bytes)
-        return Failure::in(path, bytes.error());
+        return Failure{path, -1, bytes.error().message};
     return bytes.take();
 }
 
@@ -44,6 +50,10 @@ Outcome<std::string> settingsFromUtf8(const std::string& path, std::string_view 
         return Failure{path, -1,
                        "line " + line(qsizetype(at)) +
                            ": U+02D9 becomes byte 0xFF, which ends the pictures of a skin file"};
+    if (std::int64_t(bytes.size()) > SkinFile::MaxSettingsBytes)
+        return Failure{path, -1,
+                       "the settings text has " + std::to_string(bytes.size()) +
+                           " bytes; the program reads a skin's settings only up to 64 kB"};
     return bytes;
 }
 
@@ -60,7 +70,7 @@ Outcome<std::map<int, QByteArray>> readPictures(const std::string& dir) {
         const int number = match.captured(1).toInt();
         if (number >= PictureContainer::MaxPictures)
             return Failure{path, -1, "picture numbers go from 0 to 255"};
-        auto bytes = readFile(path);
+        auto bytes = readFile(path, PictureContainer::MaxPngBytes);
         if (!bytes)
             return bytes.failure();
         if (!pictures.emplace(number, bytes.value()).second)
@@ -90,31 +100,52 @@ void warnAboutNumbers(const std::string& path, const std::string& settings, std:
         check("BT" + std::to_string(i), "1");
 }
 
+// Each picture with only the chunks the program needs; a note says what was left out.
+Outcome<std::map<int, QByteArray>>
+neededChunks(const std::string& dir, const std::map<int, QByteArray>& pictures, std::ostream& err) {
+    std::map<int, QByteArray> needed;
+    for (const auto& [number, png] : pictures) {
+        const std::string path = dir + "/" + QString::asprintf("%02d.png", number).toStdString();
+        std::vector<std::string> skipped;
+        auto bytes = PictureContainer::neededChunks(view(png), &skipped);
+        if (!bytes)
+            return Failure::in(path, bytes.error());
+        if (!skipped.empty())
+            report(err, {path, -1,
+                         "note: left out the chunks " + PngChunks::describeSkipped(skipped) +
+                             ", which a skin picture does not use"});
+        needed.emplace(number, bytes.take());
+    }
+    return needed;
+}
+
 int pack(const InputOutput& io, std::ostream& err) {
     const std::string settingsPath = io.input + "/" + SettingsName;
-    auto utf8 = readFile(settingsPath);
+    auto utf8 = readFile(settingsPath, MaxSettingsFileBytes);
     if (!utf8)
         return report(err, utf8.failure());
     auto settings = settingsFromUtf8(settingsPath, view(utf8.value()));
     if (!settings)
         return report(err, settings.failure());
     warnAboutNumbers(settingsPath, settings.value(), err);
-    auto pictures = readPictures(io.input);
+    auto files = readPictures(io.input);
+    if (!files)
+        return report(err, files.failure());
+    auto pictures = neededChunks(io.input, files.value(), err);
     if (!pictures)
         return report(err, pictures.failure());
     std::vector<PictureContainer::Record> records;
-    for (const auto& [number, png] : pictures.value()) {
-        const std::string path =
-            io.input + "/" + QString::asprintf("%02d.png", number).toStdString();
-        if (const auto size = PictureContainer::pngSize(view(png)); !size)
-            return report(err, Failure::in(path, size.error()));
+    for (const auto& [number, png] : pictures.value())
         records.push_back({number, view(png), 0});
-    }
     if (const auto decoded = PictureContainer::decode(records); !decoded)
         return report(err, Failure{io.input, -1, decoded.error().message});
     auto skin = SkinFile::write(records, settings.value());
     if (!skin)
         return report(err, Failure{io.output, -1, skin.error().message});
+    if (skin.value().size() > SkinFile::MaxFileBytes)
+        return report(err, Failure{io.output, -1,
+                                   "the skin would have " + std::to_string(skin.value().size()) +
+                                       " bytes; the program reads skins only up to 64 MB"});
     if (auto e = writeWholeFile(io.output, view(skin.value())))
         return report(err, Failure{io.output, -1, *e});
     return 0;
@@ -127,8 +158,31 @@ struct OpenedSkin {
     std::string_view settings;
 };
 
+// Read as the program reads a skin: a regular file of at most 64 MB, its settings text at most
+// 64 kB.
+Outcome<QByteArray> loadSkin(const std::string& path) {
+    SkinFile::Loaded loaded = SkinFile::load(QString::fromStdString(path));
+    using Problem = SkinFile::Loaded::Problem;
+    switch (loaded.problem) {
+    case Problem::None:
+        return std::move(loaded.bytes);
+    case Problem::NotRegularFile:
+        return Failure{path, -1, "not a regular file"};
+    case Problem::TooLarge:
+        return Failure{path, -1, "larger than 64 MB, the most the program reads of a skin"};
+    case Problem::SettingsTooLong:
+        return Failure{path, -1,
+                       "the settings text after the pictures is over 64 kB, the most "
+                       "the program reads"};
+    case Problem::Unopenable:
+    case Problem::Unreadable:
+        break;
+    }
+    return Failure{path, -1, loaded.reason};
+}
+
 Outcome<OpenedSkin> openSkin(const std::string& path) {
-    auto bytes = readFile(path);
+    auto bytes = loadSkin(path);
     if (!bytes)
         return bytes.failure();
     OpenedSkin skin{bytes.value(), {}, {}};

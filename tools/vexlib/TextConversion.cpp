@@ -1,9 +1,12 @@
 #include "TextConversion.h"
 
 #include "library/Cp1250.h"
+#include "richtext/RtfTokenizer.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,12 @@ FormatError noByte(std::size_t at, char32_t ch) {
 
 bool isInfoControl(unsigned char c) {
     return c >= 0x16 && c <= 0x18;
+}
+
+std::string hexByte(unsigned char byte) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", unsigned(byte));
+    return hex;
 }
 
 } // namespace
@@ -81,6 +90,64 @@ Result<std::string> textFileToCp1250(std::string_view utf8, TextEscapes escapes)
             return FormatError{std::int64_t(at), "character " + describeCharacter(ch) +
                                                      " cannot be stored in an item text"};
         out.push_back(static_cast<char>(*byte));
+    }
+    return out;
+}
+
+std::optional<std::size_t> firstNonUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t at = pos;
+        char32_t ch = 0;
+        if (!nextCodePoint(bytes, pos, ch))
+            return at;
+    }
+    return std::nullopt;
+}
+
+bool isUtf8(std::string_view bytes) {
+    return !firstNonUtf8(bytes);
+}
+
+namespace {
+
+// Where the data of each \binN lies, as the reader will skip it.
+std::vector<std::pair<std::size_t, std::size_t>> binaryRanges(std::string_view rtf) {
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    RtfTokenizer tokens(rtf);
+    for (auto t = tokens.next(); t.kind != RtfTokenizer::Kind::End; t = tokens.next()) {
+        if (t.kind == RtfTokenizer::Kind::Binary && !t.text.empty()) {
+            const auto begin = std::size_t(t.text.data() - rtf.data());
+            ranges.emplace_back(begin, begin + t.text.size());
+        }
+    }
+    return ranges;
+}
+
+} // namespace
+
+Result<std::string> rtfBytesToBody(std::string_view bytes) {
+    const auto binary = binaryRanges(bytes);
+    auto range = binary.begin();
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 64);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        while (range != binary.end() && range->second <= at)
+            ++range;
+        const bool inBinary = range != binary.end() && range->first <= at;
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const auto escape = std::find(std::begin(kEscapedByte), std::end(kEscapedByte), byte);
+        if (escape != std::end(kEscapedByte) && !inBinary) {
+            out += kEscape[std::size_t(escape - std::begin(kEscapedByte))];
+            continue;
+        }
+        if (escape != std::end(kEscapedByte))
+            return FormatError{std::int64_t(at), "byte 0x" + hexByte(byte) +
+                                                     " in \\bin data, which an item text cannot "
+                                                     "hold (save pictures as hexadecimal)"};
+        if (isInfoControl(byte) || !storableIn(byte, LibrarySection::Body))
+            return FormatError{std::int64_t(at),
+                               "byte 0x" + hexByte(byte) + " cannot be stored in an item text"};
+        out.push_back(static_cast<char>(byte));
     }
     return out;
 }

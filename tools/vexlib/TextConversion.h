@@ -5,6 +5,7 @@
 #include "library/FormatError.h"
 #include "library/LibraryWriter.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,17 @@ enum class TextEscapes { None, Rtf };
 // A UTF-8 text file's content as code page 1250 body bytes; errors carry the byte offset into
 // the UTF-8 text. A leading byte order mark is dropped.
 Result<std::string> textFileToCp1250(std::string_view utf8, TextEscapes escapes);
+
+// Whether the bytes are UTF-8 throughout (a leading byte order mark included), and if not,
+// the offset of the first that is not.
+bool isUtf8(std::string_view bytes);
+std::optional<std::size_t> firstNonUtf8(std::string_view bytes);
+
+// An RTF document that is not UTF-8, taken as the bytes it is, so that its \ansicpg and font
+// charsets say what they mean: the bytes 0xFA and 0xFF, which end a record, become the escapes
+// \'fa and \'ff; NUL and 0x16-0x18 are refused with their offset, and so are 0xFA and 0xFF in
+// \bin data, which an escape would lengthen.
+Result<std::string> rtfBytesToBody(std::string_view bytes);
 
 // The inverse for unpack: body bytes as UTF-8, with the escapes turned back into letters.
 std::string textFileFromCp1250(std::string_view cp1250, TextEscapes escapes);

@@ -16,9 +16,21 @@ namespace {
 
 struct UnpackedText {
     TextKind kind = TextKind::Raw;
-    std::string file; // UTF-8
+    std::string file; // UTF-8, or the bytes of an RTF document's own code page
     std::optional<PlainRecord> plain;
 };
+
+// Whether an RTF document says that its bytes are of a code page other than 1250: such a
+// document reads as written only as the bytes it is.
+bool declaresAnotherCodePage(std::string_view rtf) {
+    const std::size_t at = rtf.find("\\ansicpg");
+    if (at == std::string_view::npos)
+        return false;
+    std::size_t end = at + 8;
+    while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end])))
+        ++end;
+    return rtf.substr(at + 8, end - at - 8) != "1250";
+}
 
 // The file of `kind` that packs back to `content`, if there is one.
 std::optional<std::string> fileFor(TextKind kind, std::string_view content) {
@@ -32,6 +44,12 @@ std::optional<std::string> fileFor(TextKind kind, std::string_view content) {
 // The most readable kind that gives back the same bytes: RTF, plain, else raw.
 std::optional<UnpackedText> unpackText(std::string_view content) {
     if (content.starts_with("{\\rtf")) {
+        // Its record ends already escaped; what packs back unchanged is the document itself.
+        if (declaresAnotherCodePage(content)) {
+            const auto back = contentFromFile(TextKind::Rtf, content);
+            if (back && back.value() == content)
+                return UnpackedText{TextKind::Rtf, std::string(content), {}};
+        }
         if (auto file = fileFor(TextKind::Rtf, content))
             return UnpackedText{TextKind::Rtf, *file, {}};
     }
