@@ -1,14 +1,16 @@
-// Loading a large library, against the floor of reading its bytes: a library of 100,000 items
-// with a body of about 100 MB is generated in a temporary directory, then the header read, the
-// full index and body load (and, to compare, the same load reading first and decoding after)
-// and locating the last item are timed in the same run, and the peak memory of one load is
-// measured in a child process.
+// Reading a large library as the program does, against the floor of reading its bytes: a
+// library of 100,000 items with a body of about 100 MB is generated in a temporary directory,
+// then the catalogue's header read, the load (header and index read block by block, the body
+// left in the file), the index scan alone, decoding a whole body as vexlib does, and reading the
+// last item's record from the open file as the viewer does are timed in the same run, and the
+// peak memory of one load is measured in a child process.
 
 #include "ProcessStatus.h"
+#include "library/Catalogue.h"
 #include "library/DecodedText.h"
 #include "library/FileBytes.h"
-#include "library/LibraryFile.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryLoader.h"
 #include "library/LibraryWriter.h"
 
 #include <QFile>
@@ -51,9 +53,10 @@ std::string textOf(int i) {
 }
 
 struct GeneratedLibrary {
+    static constexpr const char* kFileName = "velka.vex";
     QTemporaryDir dir;
     QString path;
-    std::string lastCode;
+    std::string lastCode, beforeLastCode;
     std::size_t fileBytes = 0, bodyBytes = 0;
 
     GeneratedLibrary() {
@@ -69,10 +72,11 @@ struct GeneratedLibrary {
             src.body.push_back({false, codeOf(i), textOf(i)});
         }
         lastCode = codeOf(kItems - 1);
+        beforeLastCode = codeOf(kItems - 2);
         auto bytes = writeLibrary(src);
         if (!bytes)
             throw std::runtime_error(bytes.error().message);
-        path = dir.filePath("velka.vex");
+        path = dir.filePath(QString::fromLatin1(kFileName));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes.value()) != bytes.value().size())
             throw std::runtime_error("cannot write the library");
@@ -94,41 +98,11 @@ QByteArray readAll(const QString& path) {
     return bytes.take();
 }
 
-struct LoadedLibrary {
-    std::vector<std::string> names;
-    std::vector<std::array<char, 4>> codes;
-    std::string flags;
-    DecodedText text;
-};
-
-template <class Bytes> void scanInto(const Bytes& file, LoadedLibrary& l) {
-    scanIndex(file.view(), file.layout, [&](const IndexEntryView& e) {
-        l.names.emplace_back(e.name);
-        l.codes.push_back(e.code);
-        l.flags.push_back(e.flag);
-    });
-}
-
-// The load: the file read with its body decoded on the way in, then the index scanned.
-LoadedLibrary fullLoad(const QString& path) {
-    LibraryFile file = readLibraryFile(path).take();
+// The load a category choice makes: the header and index read, the body left in the file.
+LoadedLibrary load(const QString& path) {
     LoadedLibrary l;
-    scanInto(file, l);
-    l.text = file.takeBody();
-    return l;
-}
-
-// The same load in two passes: the whole file read, then its body decoded in place.
-LoadedLibrary readThenDecode(const QString& path) {
-    struct {
-        QByteArray bytes;
-        LibraryLayout layout;
-        std::string_view view() const { return ::view(bytes); }
-    } file{readAll(path), {}};
-    file.layout = findLibraryLayout(file.view()).value();
-    LoadedLibrary l;
-    scanInto(file, l);
-    l.text = DecodedText::fromFile(std::move(file.bytes), file.layout.bodyBegin);
+    if (l.loadChosenLibrary(path, {}) != LoadOutcome::Loaded)
+        throw std::runtime_error("cannot load the library");
     return l;
 }
 
@@ -138,22 +112,19 @@ void BM_ReadFloor(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(g_library->fileBytes));
 }
 
-// As the catalogue reads a header: the whole file in one read, then the header fields.
+// As the catalogue reads a header at start-up: the file's start through the header's end.
 void BM_HeaderRead(benchmark::State& state) {
+    LibraryCatalogue catalogue(g_library->dir.path());
     for (auto _ : state) {
-        const QByteArray bytes = readAll(g_library->path);
-        benchmark::DoNotOptimize(readLibraryHeader(view(bytes)).ok());
+        catalogue.reset();
+        catalogue.scanLibraryFile(GeneratedLibrary::kFileName);
+        benchmark::DoNotOptimize(catalogue.slot(0).libraryName.size());
     }
 }
 
 void BM_FullLoad(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(fullLoad(g_library->path).names.size());
-}
-
-void BM_ReadThenDecode(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readThenDecode(g_library->path).names.size());
+        benchmark::DoNotOptimize(load(g_library->path).index.count());
 }
 
 // The parts of a load, to see where its time goes.
@@ -170,32 +141,41 @@ void BM_DecodeBody(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(g_library->fileBytes));
 }
 
+// The index scan alone, on bytes already in memory: what a load spends beyond reading.
 void BM_IndexScan(benchmark::State& state) {
-    const LibraryFile file = readLibraryFile(g_library->path).take();
+    const QByteArray bytes = readAll(g_library->path);
+    const LibraryLayout layout = findLibraryLayout(view(bytes)).value();
     for (auto _ : state) {
-        LoadedLibrary l;
-        scanInto(file, l);
-        benchmark::DoNotOptimize(l.names.data());
+        std::vector<std::string> names;
+        scanIndex(view(bytes), layout,
+                  [&](const IndexEntryView& e) { names.emplace_back(e.name); });
+        benchmark::DoNotOptimize(names.data());
     }
 }
 
+// The viewer's read of the last item, searched for through the open file. Two codes take
+// turns, since the text keeps the record it read last.
 void BM_LocateLast(benchmark::State& state) {
-    const LoadedLibrary loaded = fullLoad(g_library->path);
-    ItemRecord record;
+    const LoadedLibrary loaded = load(g_library->path);
+    bool last = false;
     for (auto _ : state) {
-        if (!locateItem(loaded.text.view(), g_library->lastCode, record))
+        last = !last;
+        const auto record =
+            loaded.libraryText.record(last ? g_library->lastCode : g_library->beforeLastCode);
+        if (!record)
             state.SkipWithError("last item not found");
-        benchmark::DoNotOptimize(record.end);
+        benchmark::DoNotOptimize(record->data());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(record.begin));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) *
+                            std::int64_t(loaded.libraryText.storedSize()));
 }
 
 // Peak resident memory that one load adds, measured in a fresh process of this program, so
 // that memory this one generated and freed can't be reused unseen.
 int printLoadPeak(const char* path) {
     const long before = ProcessStatus::kib("VmRSS");
-    const LoadedLibrary loaded = fullLoad(QString::fromLocal8Bit(path));
-    benchmark::DoNotOptimize(loaded.names.data());
+    const LoadedLibrary loaded = load(QString::fromLocal8Bit(path));
+    benchmark::DoNotOptimize(loaded.index.count());
     std::printf("%ld\n", ProcessStatus::kib("VmHWM") - before);
     return 0;
 }
@@ -236,11 +216,10 @@ void printSummary(const SummaryReporter& r, long peakKb) {
     std::printf("  floor: read the whole file   %8.2f ms\n", floor);
     std::printf("  header read                  %8.2f ms  %5.2fx floor\n", r.ms.at("HeaderRead"),
                 r.ms.at("HeaderRead") / floor);
-    std::printf("  full index + body load       %8.2f ms  %5.2fx floor  (target at most 2x)\n",
+    std::printf("  load: header and index       %8.2f ms  %5.2fx floor  (target at most 2x)\n",
                 r.ms.at("FullLoad"), r.ms.at("FullLoad") / floor);
-    std::printf("    read, then decode in place %8.2f ms  %5.2fx floor\n",
-                r.ms.at("ReadThenDecode"), r.ms.at("ReadThenDecode") / floor);
-    std::printf("    of which index scan        %8.2f ms\n", r.ms.at("IndexScan"));
+    std::printf("    index scan in memory       %8.2f ms\n", r.ms.at("IndexScan"));
+    std::printf("  decode a whole body          %8.2f ms\n", r.ms.at("DecodeBody"));
     std::printf("  locate the last item         %8.2f ms  %5.2f GB/s of body scanned  (target at "
                 "least 2 GB/s)\n",
                 r.ms.at("LocateLast"), r.bytesPerSecond.at("LocateLast") / 1e9);
@@ -260,10 +239,8 @@ int main(int argc, char** argv) {
     const long peakKb = loadPeakKb(library.path);
     using Bench = void (*)(benchmark::State&);
     const std::pair<const char*, Bench> benches[] = {
-        {"ReadFloor", BM_ReadFloor},  {"HeaderRead", BM_HeaderRead},
-        {"FullLoad", BM_FullLoad},    {"ReadThenDecode", BM_ReadThenDecode},
-        {"IndexScan", BM_IndexScan},  {"DecodeBody", BM_DecodeBody},
-        {"LocateLast", BM_LocateLast}};
+        {"ReadFloor", BM_ReadFloor}, {"HeaderRead", BM_HeaderRead}, {"FullLoad", BM_FullLoad},
+        {"IndexScan", BM_IndexScan}, {"DecodeBody", BM_DecodeBody}, {"LocateLast", BM_LocateLast}};
     for (const auto& [name, fn] : benches)
         // The machine is shared: medians of several runs, not one run, make the ratios.
         benchmark::RegisterBenchmark(name, fn)

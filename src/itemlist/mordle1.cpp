@@ -33,6 +33,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <algorithm>
 
 const QStringList TForm1::PictureKeywords = {QStringLiteral("vantrelsoft"),
                                              QStringLiteral("brindlemarnavzdycky")};
@@ -136,8 +137,8 @@ void TForm1::buildControls() {
     LMDLImage3->setImageFile(BuiltInPictures::namedFile(u"itemlist-title"));
     LMDLImage3->setGeometry(312, 30, 305, 139);
     connect(LMDLImage3, &PictureImage::mousePressed, this,
-            [this](const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons) {
-                LMDLImage3MouseDown(pos, button);
+            [this](const QPoint& pos, Qt::MouseButton, Qt::MouseButtons held) {
+                LMDLImage3MouseDown(pos, held);
             });
     LMDLImage5 = new PictureImage(&m_app.pictures(), 31, LMDBackPanel1);
     LMDLImage5->setObjectName(QStringLiteral("LMDLImage5"));
@@ -282,12 +283,13 @@ void TForm1::buildButtons() {
     connect(LMDMMButton4, &PictureButton::clicked, this, [this] { ApplyUpdate(m_app); });
 }
 
+// Only these controls take the link's hover look away: the back panel that fills the window
+// and the list do not, so the look stays until the pointer reaches one of them.
 void TForm1::hookHoverHandlers() {
-    QWidget* plain[] = {this,         LMDScrollText1, Label7,       Label8,       Label9,
-                        Label10,      LMDMMButton1,   LMDMMButton2, LMDMMButton3, LMDMMButton6,
-                        Image2,       LMDLImage3,     LMDLImage6,   LMDLImage7,   LMDMMButton4,
-                        LMDMMButton5, LMDBackPanel1};
-    for (QWidget* w : plain) {
+    m_linkPlainOver = {this,         LMDScrollText1, Label7,       Label8,       Label9, Label10,
+                       LMDMMButton1, LMDMMButton2,   LMDMMButton3, LMDMMButton6, Image2, LMDLImage3,
+                       LMDLImage6,   LMDLImage7,     LMDMMButton4, LMDMMButton5};
+    for (QWidget* w : m_linkPlainOver) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -417,6 +419,11 @@ bool TForm1::focusMovedWithinWindow(const QEvent* event) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+bool TForm1::takesLinkHoverAway(const QObject* watched) const {
+    return std::any_of(m_linkPlainOver.begin(), m_linkPlainOver.end(),
+                       [watched](const QWidget* w) { return w == watched; });
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
@@ -442,8 +449,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             Label11->rect().contains(release->position().toPoint()))
             Label11Click();
     }
-    if (type == QEvent::MouseMove || type == QEvent::Enter) {
-        const bool overLink = watched == Label11;
+    const bool overLink = watched == Label11;
+    if ((type == QEvent::MouseMove || type == QEvent::Enter) &&
+        (overLink || takesLinkHoverAway(watched))) {
         setLabelColour(Label11,
                        m_app.scheme().colour(overLink ? ColourScheme::F1statisudaje
                                                       : ColourScheme::F1statistext),
@@ -540,24 +548,26 @@ void TForm1::showSelectedItem() {
     m_app.form2()->ShowSelectedItem();
 }
 
-void TForm1::LMDLImage3MouseDown(const QPoint& pos, Qt::MouseButton button) {
+// Every button held counts, not only the one just pressed: a right press with the left
+// already down both shows the pictures and disarms the trick.
+void TForm1::LMDLImage3MouseDown(const QPoint& pos, Qt::MouseButtons held) {
     const int x = pos.x();
     const int y = pos.y();
     if (x >= 149 && x <= 152 && y >= 86 && y <= 89) {
-        if (button == Qt::LeftButton)
+        if (held & Qt::LeftButton)
             hiddenPictureArmed = true;
-        else if (button == Qt::RightButton)
+        else if (held & Qt::RightButton)
             hiddenPictureArmed = false;
         return;
     }
     if (x >= 159 && x <= 160 && y >= 90 && y <= 91) {
-        if (button == Qt::RightButton && hiddenPictureArmed) {
+        if ((held & Qt::RightButton) && hiddenPictureArmed) {
             LMDLImage1->show();
             LMDLImage2->show();
             LMDLImage1->raise();
             LMDLImage2->raise();
         }
-        if (button == Qt::LeftButton)
+        if (held & Qt::LeftButton)
             hiddenPictureArmed = false;
     }
 }

@@ -66,19 +66,21 @@ private:
     void buildLabels();
     void buildButtons();
     void hookHoverHandlers();
+    bool takesLinkHoverAway(const QObject* watched) const;
     void applyScheme();
     void FormPaint();
     void Edit1Change(const QString& text);
     bool Edit1KeyDown(QKeyEvent* event);
     bool ListBox1KeyDown(QKeyEvent* event);
     bool actOnKeyword(const QString& text);
-    void LMDLImage3MouseDown(const QPoint& pos, Qt::MouseButton button);
+    void LMDLImage3MouseDown(const QPoint& pos, Qt::MouseButtons held);
     void showSelectedItem();
 
     Brindlemar& m_app;
     ItemListModel* m_model = nullptr;
     bool hiddenPictureArmed = false;
     bool m_leaving = false;
+    QList<QWidget*> m_linkPlainOver; // a mouse move over one gives Label11 its plain look
 
     PicturePanel* LMDBackPanel1 = nullptr;
     QListView* ListBox1 = nullptr;

@@ -2,8 +2,6 @@
 
 #include "library/TextSubstitution.h"
 
-#include <algorithm>
-
 DecodedText DecodedText::fromFile(QByteArray file, std::size_t bodyBegin) {
     DecodedText text;
     if (bodyBegin > std::size_t(file.size()))
@@ -12,12 +10,5 @@ DecodedText DecodedText::fromFile(QByteArray file, std::size_t bodyBegin) {
     TextSubstitution::decodeInPlace(data + bodyBegin, std::size_t(file.size()) - bodyBegin);
     text.m_bytes = std::move(file);
     text.m_begin = bodyBegin;
-    return text;
-}
-
-DecodedText DecodedText::fromDecoded(QByteArray file, std::size_t bodyBegin) {
-    DecodedText text;
-    text.m_begin = std::min(bodyBegin, std::size_t(file.size()));
-    text.m_bytes = std::move(file);
     return text;
 }

@@ -13,8 +13,6 @@ public:
 
     // Decodes bytes [bodyBegin, end) of `file` through the substitution, in place.
     static DecodedText fromFile(QByteArray file, std::size_t bodyBegin);
-    // Takes over a file whose bytes [bodyBegin, end) are decoded already (readLibraryFile).
-    static DecodedText fromDecoded(QByteArray file, std::size_t bodyBegin);
 
     std::string_view view() const {
         return std::string_view(m_bytes.constData() + m_begin,

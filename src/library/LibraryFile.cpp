@@ -1,85 +1,13 @@
 #include "library/LibraryFile.h"
 
-#include "library/FileBytes.h"
 #include "library/Markers.h"
 #include "library/RegularFile.h"
-#include "library/TextSubstitution.h"
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <unistd.h>
 #include <utility>
-
-namespace {
-
-constexpr qint64 kBlock = qint64(1) << 20; // about the size of a core's second-level cache
-
-std::size_t find(const char* data, std::size_t size, unsigned char byte) {
-    const void* at = std::memchr(data, byte, size);
-    return at ? std::size_t(static_cast<const char*>(at) - data) : std::string_view::npos;
-}
-
-// Reads `size` bytes of `file` into `out`, decoding everything after the first FE.
-Result<std::size_t> readDecoding(RegularFile& file, char* out, std::size_t size) {
-    std::size_t indexEnd = std::string_view::npos;
-    for (std::size_t done = 0; done < size;) {
-        const qint64 want = std::min<qint64>(kBlock, qint64(size - done));
-        const qint64 got = file.read(out + done, std::size_t(want));
-        if (got < 0)
-            return FormatError{-1, std::string("cannot read: ") + std::strerror(errno)};
-        if (got != want)
-            return FormatError{-1, "cannot read: the file became shorter"};
-        std::size_t decodeFrom = done;
-        if (indexEnd == std::string_view::npos) {
-            const std::size_t fe = find(out + done, std::size_t(got), Marker::IndexEnd);
-            decodeFrom = fe == std::string_view::npos ? size : done + fe + 1;
-            if (fe != std::string_view::npos)
-                indexEnd = done + fe;
-        }
-        done += std::size_t(got);
-        if (decodeFrom < done)
-            TextSubstitution::decodeInPlace(out + decodeFrom, done - decodeFrom);
-    }
-    return indexEnd;
-}
-
-} // namespace
-
-Result<LibraryFile> readLibraryFile(const QString& path) {
-    auto opened = RegularFile::open(path);
-    if (!opened)
-        return opened.error();
-    RegularFile& file = opened.value();
-    const qint64 size = file.size();
-    if (size < 0 || size > qint64(std::numeric_limits<qsizetype>::max() / 2))
-        return FormatError{-1, "file too large to read"};
-    LibraryFile lib;
-    try {
-        lib.bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return FormatError{-1, "not enough memory for a file of " + std::to_string(size) + " bytes",
-                           true};
-    }
-    auto indexEnd = readDecoding(file, lib.bytes.data(), std::size_t(size));
-    if (!indexEnd)
-        return indexEnd.error();
-    // Everything up to the first FE is as stored, so the layout found there is the file's.
-    const std::size_t storedPart =
-        indexEnd.value() == std::string_view::npos ? std::size_t(size) : indexEnd.value() + 1;
-    auto layout = findLibraryLayout(lib.view().substr(0, storedPart));
-    if (!layout) {
-        // A malformed file: its own bytes name the fault, as findLibraryLayout reads them.
-        auto stored = readWholeFile(path);
-        if (!stored)
-            return stored.error();
-        return findLibraryLayout({stored.value().constData(), std::size_t(stored.value().size())})
-            .error();
-    }
-    lib.layout = layout.value();
-    return lib;
-}
 
 LibraryHead::LibraryHead(LibraryHead&& other) noexcept
     : layout(other.layout), end(other.end), fd(other.releaseFile()), fileSize(other.fileSize) {}

@@ -359,18 +359,26 @@ TEST(MainMenu, WindowsNotYetOpenedAreStyledAndMeasuredWhenFirstShown) {
 }
 
 TEST(MainMenu, AfterAnUpdateAnyKeySelectsTheFirstCategory) {
-    AppWorld w;
-    addHelp(w);
-    addLibrary(w, "cheaty.vex", "Cheaty");
-    Brindlemar& app = w.start();
-    addLibrary(w, "lib03.vex", "Nová");
-    app.form4()->AfterUpd();
-    QListWidget* list = app.form4()->categoryList();
-    EXPECT_EQ(list->count(), 5);
-    EXPECT_TRUE(list->selectedItems().isEmpty());
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(app.choice().currentLibraryFile, "cheaty.vex");
-    EXPECT_TRUE(app.form1()->isVisible());
+    // Keys that give a character; the first matches no category's name.
+    const Qt::Key keys[] = {Qt::Key_Q, Qt::Key_Space, Qt::Key_7, Qt::Key_Return};
+    for (const Qt::Key key : keys) {
+        SCOPED_TRACE(int(key));
+        AppWorld w;
+        addHelp(w);
+        addLibrary(w, "cheaty.vex", "Cheaty");
+        Brindlemar& app = w.start();
+        addLibrary(w, "lib03.vex", "Nová");
+        app.form4()->AfterUpd();
+        QListWidget* list = app.form4()->categoryList();
+        ASSERT_EQ(list->count(), 5);
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+        QTest::keyClick(list, key);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+        const bool opens = key == Qt::Key_Return;
+        EXPECT_EQ(app.form1()->isVisible(), opens);
+        EXPECT_EQ(app.choice().currentLibraryFile, opens ? "cheaty.vex" : "");
+    }
 }
 
 TEST(MainMenu, ScreenshotWithLibraries) {

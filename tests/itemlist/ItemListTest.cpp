@@ -1,4 +1,5 @@
 #include "app/Unit4.h"
+#include "appearance/ColourScheme.h"
 #include "itemlist/ItemListModel.h"
 #include "itemlist/Unit13.h"
 #include "itemlist/Unit19.h"
@@ -241,16 +242,95 @@ TEST(ItemList, EveryKeywordOpensItsWindow) {
     }
 }
 
+// Presses on the title picture, by the buttons held at each press: the left one on the small
+// arming spot arms the trick, the right one there disarms it; the right one on the showing
+// spot shows both hidden pictures when armed, and the left one there disarms it.
 TEST(ItemList, HiddenPictureTrick) {
-    ListWorld w;
-    w.open();
-    auto* title = w.list()->findChild<PictureImage*>(QStringLiteral("LMDLImage3"));
-    auto* hidden = w.list()->findChild<PictureImage*>(QStringLiteral("LMDLImage1"));
-    QTest::mouseClick(title, Qt::RightButton, {}, {159, 90});
-    EXPECT_FALSE(hidden->isVisible()) << "not armed";
-    QTest::mouseClick(title, Qt::LeftButton, {}, {150, 88});
-    QTest::mouseClick(title, Qt::RightButton, {}, {160, 91});
-    EXPECT_TRUE(hidden->isVisible());
+    enum Act { Click, Hold, ReleaseHeld, Repaint };
+    struct Step {
+        Act act;
+        Qt::MouseButton button = Qt::NoButton;
+        QPoint at;
+    };
+    const QPoint arm(150, 88), show(160, 91), off(20, 20);
+    const Step armIt{Click, Qt::LeftButton, arm};
+    const Step showIt{Click, Qt::RightButton, show};
+    const Step repaint{Repaint, Qt::NoButton, {}};
+    const Step releaseHeld{ReleaseHeld, Qt::NoButton, {}};
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        bool shown;
+    } cases[] = {
+        {"not armed", {showIt}, false},
+        {"armed, then shown", {armIt, showIt}, true},
+        {"spots' first corners",
+         {{Click, Qt::LeftButton, {149, 86}}, {Click, Qt::RightButton, {159, 90}}},
+         true},
+        {"spots' last corners",
+         {{Click, Qt::LeftButton, {152, 89}}, {Click, Qt::RightButton, {160, 91}}},
+         true},
+        {"left of the arming spot", {{Click, Qt::LeftButton, {148, 88}}, showIt}, false},
+        {"below the arming spot", {{Click, Qt::LeftButton, {150, 90}}, showIt}, false},
+        {"right of the showing spot", {armIt, {Click, Qt::RightButton, {161, 91}}}, false},
+        {"below the showing spot", {armIt, {Click, Qt::RightButton, {160, 92}}}, false},
+        {"the right button on the arming spot disarms",
+         {armIt, {Click, Qt::RightButton, arm}, showIt},
+         false},
+        {"the left button on the showing spot disarms",
+         {armIt, {Click, Qt::LeftButton, show}, showIt},
+         false},
+        {"a repaint hides the pictures", {armIt, showIt, repaint}, false},
+        {"showing leaves the trick armed", {armIt, showIt, repaint, showIt}, true},
+        {"the right button on the arming spot with the left held arms",
+         {{Hold, Qt::LeftButton, off}, {Click, Qt::RightButton, arm}, releaseHeld, showIt},
+         true},
+        {"the left button on the showing spot with the right held shows",
+         {armIt, {Hold, Qt::RightButton, off}, {Click, Qt::LeftButton, show}},
+         true},
+        {"the right button with the left held shows",
+         {armIt, {Hold, Qt::LeftButton, off}, showIt},
+         true},
+        {"showing with the left held disarms",
+         {armIt, {Hold, Qt::LeftButton, off}, showIt, releaseHeld, repaint, showIt},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListWorld w;
+        w.open();
+        auto* title = w.list()->findChild<PictureImage*>(QStringLiteral("LMDLImage3"));
+        auto* hidden1 = w.list()->findChild<PictureImage*>(QStringLiteral("LMDLImage1"));
+        auto* hidden2 = w.list()->findChild<PictureImage*>(QStringLiteral("LMDLImage2"));
+        ASSERT_FALSE(hidden1->isVisible());
+        ASSERT_FALSE(hidden2->isVisible());
+        std::vector<Qt::MouseButton> held;
+        const auto releaseAll = [&] {
+            for (; !held.empty(); held.pop_back())
+                QTest::mouseRelease(title, held.back(), {}, off);
+        };
+        for (const Step& step : c.steps) {
+            switch (step.act) {
+            case Click:
+                QTest::mouseClick(title, step.button, {}, step.at);
+                break;
+            case Hold:
+                QTest::mousePress(title, step.button, {}, step.at);
+                held.push_back(step.button);
+                break;
+            case ReleaseHeld:
+                releaseAll();
+                break;
+            case Repaint: // the window shown again, as on coming back from the viewer
+                w.list()->hide();
+                w.list()->show();
+                break;
+            }
+        }
+        releaseAll();
+        EXPECT_EQ(hidden1->isVisible(), c.shown);
+        EXPECT_EQ(hidden2->isVisible(), c.shown);
+    }
 }
 
 TEST(ItemList, LeavingWithAFilterAndChoosingAgainShowsEverything) {
@@ -486,16 +566,76 @@ TEST(ItemList, QuickSearchEmptiesWhenFocusMovesInTheWindowOnly) {
     EXPECT_TRUE(w.list()->quickSearch()->text().isEmpty());
 }
 
+// The real pointer moved over the window's controls: over the statistics link it is underlined
+// in the figures' colour; the controls of the link's column and the buttons take that look
+// away (two of the buttons also give the window the arrow back), while the list, the
+// quick-search box and the bare background leave it as it is.
 TEST(ItemList, StatisticsLinkLooksLikeALinkUnderThePointer) {
-    ListWorld w;
-    w.open();
-    auto* link = w.list()->findChild<QLabel*>(QStringLiteral("Label11"));
-    QTest::mouseMove(link);
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(link, &enter);
-    EXPECT_TRUE(link->font().underline());
-    QApplication::sendEvent(w.list()->findChild<QLabel*>(QStringLiteral("Label7")), &enter);
-    EXPECT_FALSE(link->font().underline());
+    enum Effect { Keeps, Plain, PlainWithArrow };
+    const struct {
+        const char* control;
+        Effect effect;
+    } cases[] = {
+        {"Label7", Plain},
+        {"Label8", Plain},
+        {"Label9", Plain},
+        {"Label10", Plain},
+        {"LMDScrollText1", Plain},
+        {"LMDMMButton1", Plain},
+        {"LMDMMButton2", Plain},
+        {"LMDMMButton3", Plain},
+        {"LMDMMButton6", Plain},
+        {"Image2", Plain},
+        {"LMDLImage3", Plain},
+        {"LMDLImage6", Plain},
+        {"LMDLImage7", Plain},
+        {"LMDMMButton4", PlainWithArrow},
+        {"LMDMMButton5", PlainWithArrow},
+        {"LMDBackPanel1", Keeps},
+        {"ListBox1", Keeps},
+        {"Edit1", Keeps},
+        {"LMDLImage4", Keeps},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        ListWorld w;
+        w.lib.entry("Alfa", "A001");
+        Brindlemar& app = w.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.list()));
+        const QColor link = app.scheme().colour(ColourScheme::F1statisudaje);
+        const QColor text = app.scheme().colour(ColourScheme::F1statistext);
+        ASSERT_NE(link, text);
+        auto* label = w.list()->findChild<QLabel*>(QStringLiteral("Label11"));
+        const QByteArrayView control(c.control);
+        if (control == "Image2") { // shown by its secret word
+            w.type(TForm1::PictureKeywords[0]);
+            w.key(Qt::Key_Return);
+        }
+        QWidget* target = w.list()->findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_TRUE(target && target->isVisible());
+        QPoint spot = target->rect().center();
+        if (control == "LMDBackPanel1") // a place where nothing stands on the background
+            spot = QPoint(label->geometry().right() + 30, label->geometry().center().y());
+        if (control == "LMDLImage4") // the frame around the list
+            spot = QPoint(3, 3);
+        QWidget* there = w.list()->childAt(target->mapTo(w.list(), spot));
+        ASSERT_TRUE(there == target || target->isAncestorOf(there));
+        w.list()->setCursor(Qt::WaitCursor);
+
+        QTest::mouseMove(target, spot); // from wherever the pointer was left
+        QTest::mouseMove(label);
+        ASSERT_TRUE(label->underMouse());
+        EXPECT_TRUE(label->font().underline());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), link);
+
+        QTest::mouseMove(target, spot);
+        ASSERT_TRUE(target->underMouse());
+        const bool keeps = c.effect == Keeps;
+        EXPECT_EQ(label->font().underline(), keeps);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), keeps ? link : text);
+        EXPECT_EQ(w.list()->cursor().shape(),
+                  c.effect == PlainWithArrow ? Qt::ArrowCursor : Qt::WaitCursor);
+    }
 }
 
 } // namespace

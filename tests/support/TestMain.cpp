@@ -4,9 +4,31 @@
 #include "appearance/FontSubstitutions.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+namespace {
+
+// QTest counts a double click's button as still held, and a press without its release too;
+// each test starts with none held, so a test's presses mean the same whatever ran before it.
+class ReleaseTestButtons : public ::testing::EmptyTestEventListener {
+    class Sink : public QWidget {
+    protected:
+        void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    };
+
+    void OnTestStart(const ::testing::TestInfo&) override {
+        Sink sink;
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            QTest::mouseRelease(&sink, button);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,5 +43,6 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     GuardedApplication app(argc, argv);
     FontSubstitutions::install();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseTestButtons);
     return RUN_ALL_TESTS();
 }
