@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -193,8 +194,16 @@ TEST(Viewer, InformationBarLinksUnderlineUnderThePointer) {
 
 TEST(Viewer, QuestionnaireCodeAndMissingCodes) {
     ViewerWorld w;
-    w.help.entry("- Dotazník", "R006").entry("- dotazník malými", "r006");
-    w.lib.entry("Hra", "A001").entry("Malé r", "r001").text("A001", "Nadpis\r\n~~~~~text");
+    // Codes with a small "r": r001 only the help library has, r002 both have.
+    w.help.entry("- Dotazník", "R006")
+        .entry("- dotazník malými", "r006")
+        .text("r001", "Nadpis položky\r\n~~~~~z nápovědy")
+        .text("r002", "Nadpis položky\r\n~~~~~z nápovědy");
+    w.lib.entry("Hra", "A001")
+        .entry("Malé r", "r001")
+        .entry("Malé r obojí", "r002")
+        .text("A001", "Nadpis\r\n~~~~~text")
+        .text("r002", "Nadpis položky\r\n~~~~~z knihovny");
     Brindlemar& app = w.open();
     // Help entries: "- Nápověda" R001, "- Dotazník" R006, "- dotazník malými" r006.
     for (int i : {1, 2}) {
@@ -206,10 +215,15 @@ TEST(Viewer, QuestionnaireCodeAndMissingCodes) {
     w.showEntry(3);
     ASSERT_TRUE(w.viewer()->isVisible());
     w.viewer()->backToList();
-    w.showEntry(4); // "r001" is looked up in the library's own text, where it is missing
+    w.showEntry(5); // a small "r" is looked up in the library's own text
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_EQ(w.text(), QStringLiteral("z knihovny"));
+    w.viewer()->backToList();
+    w.showEntry(4); // and not in the help library's, which has it
     EXPECT_FALSE(w.viewer()->isVisible());
     EXPECT_EQ(app.form1()->status(), QStringLiteral("Chyba v pozici!"));
-    EXPECT_EQ(w.label("Label1")->text(), QStringLiteral("Hra")) << "the viewer keeps its item";
+    EXPECT_EQ(w.label("Label1")->text(), QStringLiteral("Malé r obojí"))
+        << "the viewer keeps its item";
 }
 
 TEST(Viewer, TitlesOfJumpEntriesAndHyphenNames) {
@@ -482,6 +496,16 @@ TEST(Viewer, AutomaticScrollingWrapsToTheTop) {
     EXPECT_EQ(view->verticalScrollPosition(), 0);
 }
 
+// The yellow title stands in the middle of the help window, whatever its length, with its
+// black edges a pixel to either side.
+bool titleCentred(const TForm16* help) {
+    const QLabel* title = help->titleLabel(3);
+    const int x = help->width() / 2 - help->titleLabel(1)->width() / 2;
+    return title->x() == x && help->titleLabel(1)->x() == x - 1 &&
+           help->titleLabel(2)->x() == x + 1 &&
+           std::abs(title->geometry().center().x() - help->width() / 2) <= 1;
+}
+
 TEST(Viewer, TipLabelOpensItsHelpText) {
     ViewerWorld w;
     w.lib.entry("Hra", "A001").text("A001", withInfo("\x16\x17\x18Studio#A#hra#4").c_str());
@@ -500,8 +524,7 @@ TEST(Viewer, TipLabelOpensItsHelpText) {
                       view->styles().hoverColour() == QColor(255, 0, 255);
         title = help->titleLabel(3)->text();
         text = help->textView()->document()->toPlainText();
-        centred = help->titleLabel(1)->x() == help->titleLabel(3)->x() - 1 &&
-                  help->titleLabel(2)->x() == help->titleLabel(3)->x() + 1;
+        centred = titleCentred(help);
         saveScreenshot(help, QStringLiteral("help-window"));
         help->accept();
     });
@@ -512,8 +535,11 @@ TEST(Viewer, TipLabelOpensItsHelpText) {
     EXPECT_TRUE(watermarked);
 
     QStringList helpLinks;
+    QString longTitle;
     whenModal([&](QWidget* dialog) {
         auto* help = static_cast<TForm16*>(dialog);
+        longTitle = help->titleLabel(3)->text();
+        centred = titleCentred(help);
         QTextDocument* doc = help->textView()->document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
@@ -522,6 +548,8 @@ TEST(Viewer, TipLabelOpensItsHelpText) {
         help->accept();
     });
     QTest::mouseClick(w.label("Label3"), Qt::LeftButton);
+    EXPECT_EQ(longTitle, QStringLiteral("WWW adresy nejen na výrobce her"));
+    EXPECT_TRUE(centred) << "a longer title";
     EXPECT_EQ(helpLinks, QStringList{QStringLiteral("www.vyrobce.example")})
         << "help texts get links whatever the item's flag";
 }
