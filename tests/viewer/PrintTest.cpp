@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,14 +174,36 @@ TEST(Printing, PagesTwoToTwoPrintOnePage) {
     EXPECT_TRUE(pdfText(w.pdf, 1).contains(QStringLiteral("Stránka 2 z 3")));
 }
 
+// The colour of every piece of text in the viewer, in order.
+QStringList textColours(const RichView* view) {
+    QStringList colours;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            colours << it.fragment().charFormat().foreground().color().name();
+    return colours;
+}
+
+// The user picked a PDF file as printer, then cancelled: no file is written, and the viewer
+// shows its item in the colours it had, although the dialog came when all of them were black.
 TEST(Printing, CancellingPrintsNothingAndRestoresTheDisplay) {
     PrintWorld w;
     Brindlemar& app = w.openLongItem();
-    const QString before = app.form2()->textView()->document()->toPlainText();
-    app.desktop().printDialog = [](QPrinter&, int, QWidget*) { return false; };
+    const QStringList before = textColours(app.form2()->textView());
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(),
+                            [](const QString& c) { return c != QStringLiteral("#000000"); }));
+    QStringList whileAsked;
+    app.desktop().printDialog = [&](QPrinter& printer, int, QWidget*) {
+        whileAsked = textColours(app.form2()->textView());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(w.pdf);
+        printer.setPrintRange(QPrinter::AllPages);
+        return false;
+    };
     app.form2()->LMDMMButton2Click();
+    ASSERT_FALSE(whileAsked.isEmpty()) << "the print dialog was shown";
+    EXPECT_NE(whileAsked, before) << "the text was black for printing";
     EXPECT_FALSE(QFile::exists(w.pdf));
-    EXPECT_EQ(app.form2()->textView()->document()->toPlainText(), before);
+    EXPECT_EQ(textColours(app.form2()->textView()), before);
     EXPECT_EQ(app.form2()->textView()->backgroundStyle(), RichView::BackgroundStyle::Centered);
     // Printing turns every style black; text without a colour of its own must not stay so.
     EXPECT_EQ(app.form2()->textView()->styles().format(0).foreground().color(),
