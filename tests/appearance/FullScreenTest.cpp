@@ -119,7 +119,9 @@ TEST(FullScreen, EachFailingStepIsReportedWithItsCodeAndTheRunGoesOn) {
         EXPECT_EQ(w.record->calls,
                   std::vector<std::string>(AllSteps.begin(), AllSteps.begin() + long(made)));
         // The close asked for only hid the window, after its close handler wrote the settings.
-        EXPECT_FALSE(w.settingsBytes().isEmpty());
+        // The test wrote only Fullscreen; the background and skin keys are the handler's.
+        EXPECT_TRUE(w.settingsBytes().contains("\nPozad\xED=1\n")) << w.settingsBytes().data();
+        EXPECT_TRUE(w.settingsBytes().contains("\nSkin=\n")) << w.settingsBytes().data();
         EXPECT_TRUE(app.form4()->isVisible()) << "shown again when the run starts";
         EXPECT_TRUE(app.form4()->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(app.form4()->height(), 480);
