@@ -74,38 +74,56 @@ TEST(ImageList, ReplacingThePicturesWhileOneIsReadAheadKeepsTheNewOnes) {
 }
 
 // A picture read ahead that does not finish (here: its file is a pipe nobody writes to) never
-// holds up the interface thread when its slot is given a new picture.
+// holds up the interface thread when its slot is given a new picture; the slot then holds
+// the new picture (none for a file that does not exist).
 TEST(ImageList, ReplacingASlotDoesNotWaitForItsReader) {
-    const std::function<void(ImageList&)> replacements[] = {
-        [](ImageList& l) { l.setImage(0, QImage(2, 2, QImage::Format_RGB32)); },
-        [](ImageList& l) { l.replaceAll({QImage(2, 2, QImage::Format_RGB32)}); },
-        [](ImageList& l) { l.replaceAllFromFiles({QStringLiteral(":/none.png")}); },
+    const struct {
+        std::function<void(ImageList&)> replace;
+        QSize expected;
+    } cases[] = {
+        {[](ImageList& l) { l.setImage(0, QImage(2, 2, QImage::Format_RGB32)); }, QSize(2, 2)},
+        {[](ImageList& l) { l.replaceAll({QImage(3, 2, QImage::Format_RGB32)}); }, QSize(3, 2)},
+        {[](ImageList& l) { l.replaceAllFromFiles({QStringLiteral(":/none.png")}); }, QSize(0, 0)},
     };
-    for (std::size_t k = 0; k < std::size(replacements); ++k) {
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
         QTemporaryDir dir;
         const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("slow.png")));
         ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        enum { Waiting, ReaderIn, NoReader };
+        std::atomic<int> reader{Waiting};
         std::atomic<bool> replaced{false};
         bool timedOut = false;
-        // Lets the reader go (it opens the pipe, then sees its end), at once when the
-        // replacement returned; after some seconds otherwise, so a failure cannot hang.
-        std::thread release([&] {
+        // A writer's open that does not wait succeeds only once the reader has the pipe open;
+        // held open, it keeps the reader waiting for bytes until the replacement returned, or
+        // some seconds at most, so a failure cannot hang.
+        std::thread writer([&] {
+            int fd = -1;
+            for (int i = 0; i < 3000 && fd < 0; ++i) {
+                fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            reader = fd >= 0 ? ReaderIn : NoReader;
             for (int i = 0; i < 500 && !replaced; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             timedOut = !replaced;
-            ::close(::open(pipe.constData(), O_WRONLY));
+            if (fd >= 0)
+                ::close(fd);
         });
         {
             ImageList list(1);
             list.replaceAllFromFiles({QString::fromLocal8Bit(pipe)});
             list.prefetch(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the reader is waiting
-            replacements[k](list);
+            while (reader == Waiting) // the reader runs at idle priority: leave it the core
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_EQ(reader, ReaderIn) << "the reader never opened the pipe";
+            cases[k].replace(list);
             replaced = true;
-            EXPECT_TRUE(list.image(0).isNull() || list.image(0).size() == QSize(2, 2));
+            EXPECT_EQ(list.image(0).size(), cases[k].expected);
+            EXPECT_EQ(list.image(0).isNull(), cases[k].expected.isEmpty());
         }
-        release.join();
+        writer.join();
         EXPECT_FALSE(timedOut) << "the replacement waited for the reader";
     }
 }
