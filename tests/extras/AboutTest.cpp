@@ -9,8 +9,10 @@
 #include "widgets/PictureImage.h"
 #include "widgets/ScrollingLines.h"
 
+#include <QAbstractEventDispatcher>
 #include <QListWidget>
 #include <QTest>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,8 +73,6 @@ TEST(AboutWindow, ScrollsItsCreditsOverThePicture) {
     EXPECT_EQ(text->geometry(), QRect(0, 0, 201, 153));
     EXPECT_EQ(about->picture()->geometry(), QRect(0, 0, 201, 151));
     EXPECT_EQ(about->picture()->currentImage().size(), QSize(201, 151));
-    EXPECT_EQ(text->interval(), 50);
-    EXPECT_EQ(text->steps(), 666);
     EXPECT_EQ(text->shadowDepth(), 2);
     EXPECT_EQ(text->textColour(), QColor(Qt::white));
     EXPECT_EQ(text->font().pixelSize(), 11);
@@ -83,6 +83,27 @@ TEST(AboutWindow, ScrollsItsCreditsOverThePicture) {
         << "the last line has gone off the top before a pass ends";
     text->step();
     EXPECT_EQ(text->lineTop(0), 153);
+}
+
+// The credits move a pixel at each tick of a 50 ms timer: the timer the text registers with
+// the event loop, whose every tick moves the lines one step up.
+TEST(AboutWindow, TheCreditsMoveAPixelEvery50Milliseconds) {
+    AppWorld w;
+    Brindlemar& app = w.start();
+    ScrollingLines* text = app.form10()->scrollText();
+    app.form10()->restartCredits();
+    ASSERT_TRUE(text->isRunning());
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(text);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers.first().interval, 50);
+    const int top = text->lineTop(0);
+    for (int tick = 1; tick <= 3; ++tick) {
+        QTimerEvent event(timers.first().timerId);
+        QApplication::sendEvent(text, &event);
+        EXPECT_EQ(text->lineTop(0), top - tick);
+    }
+    app.form10()->scrollText()->stop();
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(text).isEmpty());
 }
 
 TEST(AboutWindow, TheAboutButtonStartsTheCreditsAgainAndAClickCloses) {

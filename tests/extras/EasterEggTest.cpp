@@ -273,9 +273,6 @@ TEST(GhostWindow, FadesInFromNothingToItsTranslucencyEachTimeItOpens) {
     QPropertyAnimation* fade = fades.first();
     EXPECT_EQ(fade->targetObject(), w.ghost());
     EXPECT_EQ(fade->propertyName(), QByteArray("windowOpacity"));
-    EXPECT_NEAR(fade->startValue().toDouble(), 0.0, 0.05);
-    EXPECT_DOUBLE_EQ(fade->endValue().toDouble(), 120 / 255.0);
-    EXPECT_EQ(fade->duration(), 200);
     // The opacities the window goes through, as the fade sets them.
     QList<double> steps;
     QObject::connect(fade, &QVariantAnimation::valueChanged, w.ghost(),
@@ -306,6 +303,30 @@ TEST(GhostWindow, FadesInFromNothingToItsTranslucencyEachTimeItOpens) {
         EXPECT_DOUBLE_EQ(steps.last(), 120 / 255.0);
         EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << "only ever more opaque";
     }
+}
+
+// The fade's own clock, held and set by the test: the window is see-through at its start,
+// on its way at 100 ms, not yet there at 190 ms, and at its translucency at 200 ms.
+TEST(GhostWindow, TheFadeTakes200Milliseconds) {
+    EggWorld w;
+    auto* fade = w.ghost()->findChild<QPropertyAnimation*>();
+    ASSERT_NE(fade, nullptr);
+    const double end = 120 / 255.0;
+    closedFromInside(w.ghost(), [&] {
+        fade->start(); // the clock from 0 again, whether or not the fade ended meanwhile
+        fade->pause();
+        const auto opacityAt = [&](int ms) {
+            fade->setCurrentTime(ms);
+            return w.ghost()->windowOpacity();
+        };
+        EXPECT_LT(opacityAt(0), 0.05);
+        const double half = opacityAt(100);
+        EXPECT_GT(half, 0.3 * end);
+        EXPECT_LT(half, 0.7 * end);
+        EXPECT_LT(opacityAt(190), end);
+        EXPECT_DOUBLE_EQ(opacityAt(200), end);
+        EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped) << "the fade ends there";
+    });
 }
 
 TEST(GhostWindow, AClickAnywhereClosesIt) {
