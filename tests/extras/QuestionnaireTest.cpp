@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,6 +69,23 @@ void type(QWidget* w, const QString& text) {
     w->setFocus();
     for (QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Every file and folder under `root` with its contents, to see that nothing was touched.
+QStringList tree(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        const QByteArray content =
+            it.fileInfo().isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        out << QDir(root).relativeFilePath(path) + (it.fileInfo().isDir() ? u'/' : u' ') +
+                   QString::fromLatin1(content.toHex());
+    }
+    out.sort();
+    return out;
 }
 
 // Chooses entry n (from 0) of a choice list with the Down key, as a user without a mouse does.
@@ -297,6 +315,8 @@ TEST(Questionnaire, CancelledDialogLeavesTheWindowOpenAndWritesNothing) {
 TEST(Questionnaire, FileThatCannotBeWrittenIsReportedAndTheWindowStays) {
     QuestionnaireWorld w;
     fixture::Library::writeFile(w.path(QStringLiteral("soubor")), "x");
+    QDir().mkpath(w.path(QStringLiteral("složka")));
+    fixture::Library::writeFile(w.path(QStringLiteral("složka/uvnitř.txt")), "obsah");
     QDir().mkpath(w.path(QStringLiteral("zamčeno")));
     QFile::setPermissions(w.path(QStringLiteral("zamčeno")), QFile::ReadOwner | QFile::ExeOwner);
     // The superuser may write into a read-only folder; then that case shows nothing.
@@ -308,13 +328,14 @@ TEST(Questionnaire, FileThatCannotBeWrittenIsReportedAndTheWindowStays) {
         const char* target;
     } cases[] = {{"a folder that does not exist", "chybí/dotaznik.txt"},
                  {"a folder that is a file", "soubor/dotaznik.txt"},
-                 {"a folder", "zamčeno"},
+                 {"a folder", "složka"},
                  {"a read-only folder", "zamčeno/dotaznik.txt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (QByteArrayView(c.what) == "a read-only folder" && !readOnlyHolds)
             continue;
         w.answer = w.path(QString::fromUtf8(c.target));
+        const QStringList before = tree(w.dir.path());
         w.open([&](TForm20* f) {
             type(w.edit(1), QStringLiteral("Petr"));
             auto seen = closeNextModal();
@@ -330,7 +351,7 @@ TEST(Questionnaire, FileThatCannotBeWrittenIsReportedAndTheWindowStays) {
             w.edit(1)->clear();
             QTest::mouseClick(w.button(1), Qt::LeftButton);
         });
-        EXPECT_FALSE(QFile::exists(w.answer) && QFileInfo(w.answer).isFile());
+        EXPECT_EQ(tree(w.dir.path()), before) << "every file and folder stays as it was";
     }
     QFile::setPermissions(w.path(QStringLiteral("zamčeno")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
