@@ -1,11 +1,12 @@
 #!/bin/sh
 # Starts the installed program as the desktop starts it: in the home folder, with the desktop
-# entry's Exec line, XDG_DATA_HOME unset. It must keep running (killed after a few seconds) and
-# leave the user's library folder holding copies of every installed demo file; a second start
-# keeps what the user did to the folder.
+# entry's Exec line, XDG_DATA_HOME unset. It must start up and wait for the user (then it is
+# stopped), leaving the user's library folder holding copies of every installed demo file; a
+# second start keeps what the user did to the folder.
 #   desktop-start.sh PREFIX WORK_DIR
 set -eu
 prefix=$1 work=$2
+run_until_ready=$(dirname "$0")/../support/run-until-ready.sh
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
@@ -17,10 +18,9 @@ args=${exec_line#"$program"}
 [ "$program" = brindlemar ] || fail "Exec starts '$program'"
 
 start() {
-    status=0
     (cd "$home" && env -u XDG_DATA_HOME HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-        QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/$program" $args) || status=$?
-    [ "$status" -eq 124 ] || fail "the program ended with status $status instead of running"
+        QT_QPA_PLATFORM=offscreen sh "$run_until_ready" "$prefix/bin/$program" $args) ||
+        fail "the program did not start up and wait for the user"
 }
 
 start
