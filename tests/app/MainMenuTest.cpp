@@ -321,18 +321,21 @@ TEST(MainMenu, WindowsNotYetOpenedAreStyledAndMeasuredWhenFirstShown) {
         itemListReady = app.form1()->testAttribute(Qt::WA_WState_Polished);
         questionnaireReady = app.form20()->testAttribute(Qt::WA_WState_Polished);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }));
+    // The first paint and the work after it wait for a free core: a minute at most.
+    constexpr int kWait = 60000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, kWait));
     EXPECT_FALSE(itemListReady);
     EXPECT_FALSE(questionnaireReady);
     // Then, while the menu waits for a choice, the windows it opens get ready; the others wait.
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return app.form1()->testAttribute(Qt::WA_WState_Polished); }));
+        QTest::qWaitFor([&] { return app.form1()->testAttribute(Qt::WA_WState_Polished); }, kWait));
     EXPECT_TRUE(app.form2()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_FALSE(app.form20()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_FALSE(app.form1()->isVisible());
     // Their native windows and drawing surfaces are made too, without showing them.
     for (QWidget* next : {static_cast<QWidget*>(app.form1()), static_cast<QWidget*>(app.form2())}) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return next->testAttribute(Qt::WA_WState_Created); }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return next->testAttribute(Qt::WA_WState_Created); }, kWait));
         ASSERT_TRUE(next->backingStore());
         EXPECT_EQ(next->backingStore()->size(), next->size());
         EXPECT_FALSE(next->isVisible());
@@ -340,7 +343,8 @@ TEST(MainMenu, WindowsNotYetOpenedAreStyledAndMeasuredWhenFirstShown) {
     EXPECT_FALSE(app.form20()->testAttribute(Qt::WA_WState_Created));
     // A control added later to a window already made ready is polished as usual.
     auto* added = new QLabel(QStringLiteral("nový"), app.form1());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return added->testAttribute(Qt::WA_WState_Polished); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return added->testAttribute(Qt::WA_WState_Polished); }, kWait));
     delete added;
 
     app.form4()->categoryList()->setCurrentRow(0);

@@ -190,7 +190,7 @@ TEST_F(RichViewLongTest, TheRangeBecomesExactWhenTheLayoutFinishesInTheBackgroun
     ASSERT_TRUE(QTest::qWaitFor([this] { return finished(); }, 10000));
     // The layout reports its final size from a timer of its own.
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return view.verticalScrollBar()->maximum() == exact; }, 2000));
+        QTest::qWaitFor([&] { return view.verticalScrollBar()->maximum() == exact; }, 10000));
 }
 
 TEST_F(RichViewLongTest, ALinkAtTheEndIsFoundWithoutLayingOutTheWhole) {

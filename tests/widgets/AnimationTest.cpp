@@ -122,7 +122,13 @@ TEST_F(AnimationTest, PlaysItsFramesInALoopAndHoldsTheFrameItStopsOn) {
     EXPECT_FALSE(animation.isPlaying());
     const int held = animation.currentFrame();
     const QColor shown = pixel(animation, {1, 1});
-    QTest::qWait(100);
+    // However slow the machine: while a playing copy moves on twice, it stays.
+    Animation playing;
+    playing.resize(4, 4);
+    playing.setFileName(path);
+    QSignalSpy moved(&playing, &Animation::frameChanged);
+    playing.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.count() >= 2; }, 10000));
     EXPECT_EQ(animation.currentFrame(), held);
     EXPECT_EQ(pixel(animation, {1, 1}), shown);
 

@@ -153,7 +153,12 @@ TEST(ScrollingLines, ItsTimerMovesTheLines) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.lines->stepInPass() >= 3; }));
     c.lines->stop();
     const int stopped = c.lines->stepInPass();
-    QTest::qWait(30);
+    // However slow the machine: while a running copy takes three steps, it takes none.
+    Credits running;
+    running.lines->setLines({"x"});
+    running.lines->setInterval(5);
+    running.lines->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.lines->stepInPass() >= 3; }));
     EXPECT_EQ(c.lines->stepInPass(), stopped);
     c.lines->start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.lines->stepInPass() > stopped; }))

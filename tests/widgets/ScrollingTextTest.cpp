@@ -89,7 +89,14 @@ TEST_F(ScrollingTextTest, ItsTimerMovesItUntilStoppedAndStartingTwiceChangesNoth
     line.stop();
     EXPECT_FALSE(line.isRunning());
     const int stoppedAt = line.textPosition();
-    QCoreApplication::processEvents();
+    // However slow the machine: while a running copy moves three times, it stays.
+    ScrollingText running;
+    running.resize(200, 20);
+    running.setText("Vítejte v programu Brindlemar");
+    running.setInterval(5);
+    const int from = running.textPosition();
+    running.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.textPosition() <= from - 3; }, 10000));
     EXPECT_EQ(line.textPosition(), stoppedAt);
 
     line.start();
