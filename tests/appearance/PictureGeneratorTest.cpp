@@ -173,6 +173,18 @@ TEST(PictureSet, ComparisonToleratesProcessorLevelsButNotARedrawing) {
         const QRgb c = levels.pixel(p);
         levels.setPixel(p, qRgba(qRed(c) ^ 1, qGreen(c), qBlue(c) ^ 2, qAlpha(c)));
     }
+    // A level off in every third pixel, as a processor without AVX-512 draws the small
+    // antialiased pictures; two levels off there is a drawing that changed.
+    const auto offInEveryThirdPixel = [&](int step) {
+        QImage off = drawn.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < off.height(); ++y)
+            for (int x = (y % 3); x < off.width(); x += 3) {
+                const QRgb c = off.pixel(x, y);
+                const int green = qGreen(c) + step <= 255 ? qGreen(c) + step : qGreen(c) - step;
+                off.setPixel(x, y, qRgba(qRed(c), green, qBlue(c), qAlpha(c)));
+            }
+        return off;
+    };
     QImage moved = drawn.convertToFormat(QImage::Format_ARGB32);
     moved.fill(Qt::transparent); // a drawing that changed: nothing where something was
     QImage recoloured = drawn.convertToFormat(QImage::Format_ARGB32);
@@ -181,6 +193,8 @@ TEST(PictureSet, ComparisonToleratesProcessorLevelsButNotARedrawing) {
 
     const QByteArray original = PictureSet::png(drawn);
     EXPECT_EQ(unlikeCommitted(original, PictureSet::png(levels)), "");
+    EXPECT_EQ(unlikeCommitted(original, PictureSet::png(offInEveryThirdPixel(1))), "");
+    EXPECT_NE(unlikeCommitted(original, PictureSet::png(offInEveryThirdPixel(2))), "");
     EXPECT_NE(unlikeCommitted(original, PictureSet::png(moved)), "");
     EXPECT_NE(unlikeCommitted(original, PictureSet::png(recoloured)), "");
     EXPECT_NE(unlikeCommitted(original, PictureSet::png(resized)), "");

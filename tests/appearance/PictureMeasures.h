@@ -60,10 +60,12 @@ inline double meanDifference(const QImage& a, const QImage& b) {
 }
 
 // How two renderings of one picture differ: Qt's raster engine picks its SIMD code by
-// processor, so the same drawing may be a level or two off in a few pixels elsewhere.
+// processor, so the same drawing may be a level off in many pixels elsewhere (a tenth of them
+// in a small antialiased picture), and a level or two more in a few.
 struct Closeness {
-    int differingPixels = 0; // any channel off at all
-    int largestStep = 0;     // the largest difference of one channel
+    int differingPixels = 0;  // any channel off at all
+    int moreThanOneLevel = 0; // some channel off by two levels or more
+    int largestStep = 0;      // the largest difference of one channel
 };
 
 inline Closeness closeness(const QImage& a, const QImage& b) {
@@ -78,17 +80,19 @@ inline Closeness closeness(const QImage& a, const QImage& b) {
                 std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                           std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
             c.differingPixels += step != 0;
+            c.moreThanOneLevel += step > 1;
             c.largestStep = std::max(c.largestStep, step);
         }
     return c;
 }
 
-// Same size, no channel more than a few levels off, and at most a tiny share of pixels off.
+// Same size, no channel more than a few levels off, and at most a tiny share of pixels more
+// than one level off.
 inline bool renderedAlike(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
         return false;
     const Closeness c = closeness(a, b);
-    return c.largestStep <= 4 && c.differingPixels <= 2 + a.width() * a.height() / 200;
+    return c.largestStep <= 4 && c.moreThanOneLevel <= 2 + a.width() * a.height() / 200;
 }
 
 } // namespace PictureMeasures
