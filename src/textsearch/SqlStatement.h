@@ -1,0 +1,36 @@
+#pragma once
+
+// A prepared SQLite statement, finalized when it goes.
+
+#include <cstdint>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
+
+class SqlStatement {
+public:
+    SqlStatement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            m_stmt = nullptr;
+    }
+    ~SqlStatement() { sqlite3_finalize(m_stmt); }
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    explicit operator bool() const { return m_stmt != nullptr; }
+    sqlite3_stmt* get() const { return m_stmt; }
+    void text(int i, std::string_view s) {
+        sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    void integer(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i, v); }
+    int step() { return sqlite3_step(m_stmt); }
+    void reset() { sqlite3_reset(m_stmt); }
+    std::string columnBytes(int i) const {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+        return data ? std::string(data, std::size_t(sqlite3_column_bytes(m_stmt, i)))
+                    : std::string();
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
