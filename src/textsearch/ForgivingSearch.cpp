@@ -29,8 +29,8 @@ choices(const std::vector<QueryCorrection::Mistyped>& words) {
 
 namespace ForgivingSearch {
 
-Answer search(CatalogueSearch& catalogue, const SearchQuery& query, int only, int limit,
-              Words words) {
+Answer search(CatalogueSearch& catalogue, const SearchQuery& query, Words words, int only,
+              int limit) {
     Answer answer{catalogue.search(query, only, limit), std::nullopt};
     if (!answer.results.empty() || words == Words::AsTyped)
         return answer;

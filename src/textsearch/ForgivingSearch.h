@@ -19,7 +19,8 @@ struct Answer {
     std::optional<QueryCorrection> correction; // when the results are the corrected query's
 };
 
-Answer search(CatalogueSearch& catalogue, const SearchQuery& query, int only = -1, int limit = 1000,
-              Words words = Words::Forgiven);
+// Over every ready library, or the one numbered `only`; at most `limit` results.
+Answer search(CatalogueSearch& catalogue, const SearchQuery& query, Words words, int only = -1,
+              int limit = 1000);
 
 } // namespace ForgivingSearch

@@ -23,6 +23,7 @@ using searchfixture::plain;
 namespace {
 
 using Names = std::vector<std::string>;
+constexpr auto kForgiven = ForgivingSearch::Words::Forgiven;
 
 TEST(WordSlips, EachKindOfSlipCountsOnce) {
     const struct {
@@ -138,7 +139,7 @@ struct Typos {
     // The note shown, or "", and the names found.
     std::pair<std::string, Names> find(const char* utf8, int only = -1) {
         const QString typed = QString::fromUtf8(utf8);
-        const auto answer = ForgivingSearch::search(search(), SearchQuery(typed), only);
+        const auto answer = ForgivingSearch::search(search(), SearchQuery(typed), kForgiven, only);
         const std::string note =
             answer.correction ? answer.correction->note(typed).toStdString() : std::string();
         Names names = s->named(answer.results);
@@ -283,7 +284,7 @@ TEST(QueryCorrection, AWordAnyItemHoldsIsNeverReplaced) {
     EXPECT_EQ(mistyped[0].nearest, Names{"poklad"});
     // Asked to search exactly as typed, it does.
     const auto exact = ForgivingSearch::search(t.search(), SearchQuery(QStringLiteral("poklda")),
-                                               -1, 1000, ForgivingSearch::Words::AsTyped);
+                                               ForgivingSearch::Words::AsTyped);
     EXPECT_TRUE(exact.results.empty());
     EXPECT_FALSE(exact.correction);
 }
@@ -340,7 +341,7 @@ TEST(ForgivingSearch, AQueryThatFindsAnythingFindsExactlyWhatItFoundBefore) {
         const SearchQuery query{QString::fromUtf8(q)};
         for (int only : {-1, 0, 1}) {
             const auto before = s.named(s.search.search(query, only));
-            const auto answer = ForgivingSearch::search(s.search, query, only);
+            const auto answer = ForgivingSearch::search(s.search, query, kForgiven, only);
             if (before.empty())
                 continue;
             ++found;
@@ -374,11 +375,12 @@ TEST(QueryCorrection, NearWordsOfEveryLibrarySearched) {
     EXPECT_EQ(near("lavyk", 1), Names{"lavky"});
     // The best guess finds nothing with the other words: the next one is tried.
     const SearchQuery query(QStringLiteral("mxsty lavky"));
-    const auto answer = ForgivingSearch::search(s.search, query);
+    const auto answer = ForgivingSearch::search(s.search, query, kForgiven);
     ASSERT_TRUE(answer.correction);
     EXPECT_EQ(answer.correction->text(u"mxsty lávky"), QStringLiteral("mesty lávky"));
     EXPECT_EQ(s.named(answer.results), Names{"navody.vex:Gama"});
-    const auto other = ForgivingSearch::search(s.search, SearchQuery(QStringLiteral("mxsty bez")));
+    const auto other =
+        ForgivingSearch::search(s.search, SearchQuery(QStringLiteral("mxsty bez")), kForgiven);
     ASSERT_TRUE(other.correction);
     EXPECT_EQ(other.correction->text(u"mxsty bez"), QStringLiteral("mosty bez"));
 }
