@@ -34,8 +34,8 @@ bool SpellingIndex::done(int rc) {
     return rc == SQLITE_OK || rc == SQLITE_DONE;
 }
 
-bool SpellingIndex::failed() {
-    done(sqlite3_errcode(m_db));
+bool SpellingIndex::failed(const SqlStatement& statement) {
+    done(statement.prepared());
     return false;
 }
 
@@ -46,9 +46,9 @@ bool SpellingIndex::exec(const char* sql) {
 bool SpellingIndex::createTables() {
     return exec("CREATE TABLE IF NOT EXISTS spelling(id INTEGER PRIMARY KEY, word TEXT, "
                 "items INTEGER)") &&
-           // Only which words hold a key is asked: no positions kept.
+           // Only which words hold a key is asked: neither places nor counts are kept.
            exec("CREATE VIRTUAL TABLE IF NOT EXISTS slips USING fts5(keys, content='', "
-                "detail='none', tokenize='ascii')");
+                "detail='none', columnsize=0, tokenize='ascii')");
 }
 
 bool SpellingIndex::dropTables() {
@@ -60,14 +60,13 @@ bool SpellingIndex::empty() {
 }
 
 // The engine's views of the texts table's words, this connection's own: one row per word with
-// the items holding it, and one per place a word stands.
+// the items holding it, and one per place a word stands. Made again when a transaction they
+// were made in was undone.
 bool SpellingIndex::vocabularyTables() {
-    if (!m_vocabulary)
-        m_vocabulary = exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.text_words USING "
-                            "fts5vocab(main, texts, row)") &&
-                       exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.text_places USING "
-                            "fts5vocab(main, texts, instance)");
-    return m_vocabulary;
+    return exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.text_words USING "
+                "fts5vocab(main, texts, row)") &&
+           exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.text_places USING "
+                "fts5vocab(main, texts, instance)");
 }
 
 bool SpellingIndex::build() {
@@ -76,8 +75,10 @@ bool SpellingIndex::build() {
     SqlStatement words(m_db, "SELECT term, doc FROM temp.text_words");
     SqlStatement addWord(m_db, "INSERT INTO spelling(id, word, items) VALUES(?1, ?2, ?3)");
     SqlStatement addKeys(m_db, "INSERT INTO slips(rowid, keys) VALUES(?1, ?2)");
-    if (!words || !addWord || !addKeys)
-        return failed();
+    for (const SqlStatement* s : {&words, &addWord, &addKeys}) {
+        if (!*s)
+            return failed(*s);
+    }
     std::int64_t id = 0;
     std::string keys;
     int rc = SQLITE_ROW;
@@ -109,7 +110,7 @@ std::optional<bool> SpellingIndex::holdsBeginning(std::string_view word) {
     SqlStatement first(m_db, "SELECT 1 FROM temp.text_places WHERE term >= ?1 AND term < ?2 "
                              "LIMIT 1");
     if (!first) {
-        failed();
+        failed(first);
         return std::nullopt;
     }
     first.text(1, word);
@@ -143,7 +144,7 @@ std::optional<std::vector<SpellingIndex::Near>> SpellingIndex::nearest(std::stri
     SqlStatement sharing(m_db, "SELECT word, items FROM spelling WHERE id IN (SELECT rowid "
                                "FROM slips WHERE slips MATCH ?1)");
     if (!sharing) {
-        failed();
+        failed(sharing);
         return std::nullopt;
     }
     sharing.text(1, anyOf(WordSlips::typedKeys(word)));

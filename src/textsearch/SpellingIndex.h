@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+class SqlStatement;
 struct sqlite3;
 
 class SpellingIndex {
@@ -53,9 +54,8 @@ private:
     bool exec(const char* sql);
     bool vocabularyTables();
     bool done(int rc);
-    bool failed(); // notes the connection's last error
+    bool failed(const SqlStatement& statement); // notes why it was not prepared
 
     sqlite3* m_db;
     std::function<void(int)> m_noted;
-    bool m_vocabulary = false; // the engine's vocabulary tables made on this connection
 };

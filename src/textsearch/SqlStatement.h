@@ -9,15 +9,20 @@
 
 class SqlStatement {
 public:
-    SqlStatement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+    SqlStatement(sqlite3* db, const char* sql)
+        : m_prepared(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr)) {
+        if (m_prepared != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
+        }
     }
     ~SqlStatement() { sqlite3_finalize(m_stmt); }
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
 
     explicit operator bool() const { return m_stmt != nullptr; }
+    // Why it could not be prepared, when it could not.
+    int prepared() const { return m_prepared; }
     sqlite3_stmt* get() const { return m_stmt; }
     void text(int i, std::string_view s) {
         sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
@@ -33,4 +38,5 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
+    int m_prepared = SQLITE_OK;
 };
