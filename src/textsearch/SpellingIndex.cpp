@@ -91,8 +91,7 @@ bool SpellingIndex::build() {
         addWord.text(2, word);
         addWord.integer(3, sqlite3_column_int64(words.get(), 1));
         keys.clear();
-        for (const std::string& k : WordSlips::vocabularyKeys(word))
-            keys.append(k).append(1, ' ');
+        WordSlips::appendVocabularyKeys(word, keys);
         addKeys.integer(1, id);
         addKeys.text(2, keys);
         if (!done(addWord.step()) || !done(addKeys.step()))

@@ -2,27 +2,62 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
-// The beginning of `word` with up to `leftOut` of its letters left out.
-std::vector<std::string> keysOf(std::string_view word, int leftOut) {
-    std::vector<std::string> keys{std::string(word.substr(0, WordSlips::KeyLetters))};
-    std::size_t from = 0;
-    for (int round = 0; round < leftOut; ++round) {
-        const std::size_t to = keys.size();
-        for (std::size_t k = from; k < to; ++k) {
-            for (std::size_t i = 0; i < keys[k].size(); ++i) {
-                std::string shorter = keys[k];
-                shorter.erase(i, 1);
-                keys.push_back(std::move(shorter));
-            }
+// A key of up to eight letters packed first letter highest, the rest zeros: packed keys sort
+// as their letters do, and are compared and sorted without making strings.
+using Packed = std::uint64_t;
+static_assert(WordSlips::KeyLetters <= sizeof(Packed));
+constexpr std::size_t kLetters = WordSlips::KeyLetters;
+// The beginning itself, with one letter left out, and with two.
+using Keys = std::array<Packed, 1 + kLetters + kLetters*(kLetters - 1) / 2>;
+
+Packed pack(const char* letters, std::size_t n, std::size_t skipA, std::size_t skipB) {
+    Packed key = 0;
+    int shift = 56;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i != skipA && i != skipB) {
+            key |= Packed(static_cast<unsigned char>(letters[i])) << shift;
+            shift -= 8;
         }
-        from = to;
     }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
+    return key;
+}
+
+// The beginning of `word` with up to `leftOut` (0 to 2) of its letters left out, each once,
+// in order.
+std::size_t keysOf(std::string_view word, int leftOut, Keys& keys) {
+    const std::size_t n = std::min(word.size(), WordSlips::KeyLetters);
+    constexpr std::size_t kNone = WordSlips::KeyLetters;
+    std::size_t count = 0;
+    keys[count++] = pack(word.data(), n, kNone, kNone);
+    for (std::size_t a = 0; leftOut >= 1 && a < n; ++a) {
+        keys[count++] = pack(word.data(), n, a, kNone);
+        for (std::size_t b = a + 1; leftOut >= 2 && b < n; ++b)
+            keys[count++] = pack(word.data(), n, a, b);
+    }
+    std::sort(keys.begin(), keys.begin() + std::ptrdiff_t(count));
+    return std::size_t(std::unique(keys.begin(), keys.begin() + std::ptrdiff_t(count)) -
+                       keys.begin());
+}
+
+void appendKey(Packed key, std::string& out) {
+    for (int shift = 56; shift >= 0 && (key >> shift & 0xFF) != 0; shift -= 8)
+        out.push_back(char(key >> shift & 0xFF));
+}
+
+std::vector<std::string> keyList(std::string_view word, int leftOut) {
+    Keys keys{};
+    std::vector<std::string> out(keysOf(word, leftOut, keys));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        appendKey(keys[i], out[i]);
+    return out;
+}
+
+int vocabularyLeftOut(std::size_t letters) {
+    return letters <= 3 ? 0 : letters < 8 ? 1 : 2;
 }
 
 } // namespace
@@ -73,12 +108,20 @@ int distance(std::string_view a, std::string_view b, int most) {
 }
 
 std::vector<std::string> typedKeys(std::string_view word) {
-    return keysOf(word, allowedFor(word.size()));
+    return keyList(word, allowedFor(word.size()));
 }
 
 std::vector<std::string> vocabularyKeys(std::string_view word) {
-    const int leftOut = word.size() <= 3 ? 0 : word.size() < 8 ? 1 : 2;
-    return keysOf(word, leftOut);
+    return keyList(word, vocabularyLeftOut(word.size()));
+}
+
+void appendVocabularyKeys(std::string_view word, std::string& text) {
+    Keys keys{};
+    const std::size_t count = keysOf(word, vocabularyLeftOut(word.size()), keys);
+    for (std::size_t i = 0; i < count; ++i) {
+        appendKey(keys[i], text);
+        text.push_back(' ');
+    }
 }
 
 } // namespace WordSlips

@@ -33,8 +33,10 @@ bool canBeMeant(std::size_t letters);
 int distance(std::string_view a, std::string_view b, int most);
 
 // The keys of a typed word (as many letters left out as its slips allow) and of a vocabulary
-// word, each once.
+// word, each once, in order; the words are letters a–z only.
 std::vector<std::string> typedKeys(std::string_view word);
 std::vector<std::string> vocabularyKeys(std::string_view word);
+// The same as vocabularyKeys(), each followed by a space, for the engine to split.
+void appendVocabularyKeys(std::string_view word, std::string& text);
 
 } // namespace WordSlips

@@ -95,8 +95,13 @@ TEST(WordSlips, KeysFindEveryWordWithinTheSlipsAllowed) {
         vocabulary.insert(word(3 + rng() % 12));
     std::multimap<std::string, std::string> byKey;
     for (const std::string& w : vocabulary) {
-        for (const std::string& k : WordSlips::vocabularyKeys(w))
+        std::string joined, text;
+        for (const std::string& k : WordSlips::vocabularyKeys(w)) {
             byKey.emplace(k, w);
+            joined += k + ' ';
+        }
+        WordSlips::appendVocabularyKeys(w, text);
+        ASSERT_EQ(text, joined) << "the keys the index is given";
     }
     int compared = 0;
     for (int i = 0; i < 3000; ++i) {
