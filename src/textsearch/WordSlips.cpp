@@ -79,12 +79,17 @@ bool canBeMeant(std::size_t letters) {
 }
 
 int distance(std::string_view a, std::string_view b, int most) {
-    constexpr std::size_t kLongest = LongestCorrected + 2;
     const std::size_t n = a.size(), m = b.size();
-    if ((n > m ? n - m : m - n) > std::size_t(most) || n > kLongest || m > kLongest)
+    if ((n > m ? n - m : m - n) > std::size_t(most))
         return most + 1;
-    // Three rows of the table: the one being filled, the last, and the one before for swaps.
-    std::array<int, kLongest + 1> before{}, last{}, row{};
+    // Three rows of the table: the last but one (for swaps), the last, and the one being
+    // filled; on the stack for the words a user types.
+    constexpr std::size_t kOnStack = LongestCorrected + 2;
+    std::array<int, 3 * (kOnStack + 1)> small{};
+    std::vector<int> large(m > kOnStack ? 3 * (m + 1) : 0);
+    int* before = m > kOnStack ? large.data() : small.data();
+    int* last = before + m + 1;
+    int* row = last + m + 1;
     for (std::size_t j = 0; j <= m; ++j)
         last[j] = int(j);
     for (std::size_t i = 1; i <= n; ++i) {
@@ -101,8 +106,8 @@ int distance(std::string_view a, std::string_view b, int most) {
         // No later row comes below the least of this one.
         if (least > most)
             return most + 1;
-        before = last;
-        last = row;
+        std::swap(before, last);
+        std::swap(last, row);
     }
     return std::min(last[m], most + 1);
 }
