@@ -14,22 +14,35 @@
 //   QuickSearchKeystroke  one keystroke of the item list's quick search (the whole list scanned,
 //                         nothing matches), alone and while the worker builds an index again and
 //                         again
+//   Correction            the nearest words of all four libraries for one mistyped word: common
+//                         words of the texts and words drawn from cheaty.vex's own, with one
+//                         slip (two in some from eight letters), none of them held by any item
+//   ForgivenQuery         a whole query as the window runs it when a word of it is mistyped:
+//                         the words as typed, the correction, the corrected words
+//   VocabularyBuild       making cheaty.vex's words for corrections from its index, as every
+//                         build does before it commits (here undone after)
 // then the resident memory that opening the indexes and querying them adds, measured in a fresh
-// process, and the index files' size. Each figure is printed with the ratio it is judged by.
+// process, and the index files' size with the share of the words for corrections. Each figure
+// is printed with the ratio it is judged by.
 
 #include "BigLibrary.h"
+#include "IndexFile.h"
 #include "PlainTextFloor.h"
 #include "ProcessStatus.h"
+#include "Typos.h"
 #include "appearance/FontSubstitutions.h"
 #include "library/ItemSearch.h"
 #include "library/LibraryLoader.h"
 #include "textsearch/CatalogueSearch.h"
+#include "textsearch/ForgivingSearch.h"
 #include "textsearch/KeptIndexFill.h"
 #include "textsearch/ResultTexts.h"
 #include "textsearch/SearchCache.h"
+#include "textsearch/SpellingIndex.h"
 #include "textsearch/TextHits.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -43,6 +56,8 @@
 #include <fstream>
 #include <malloc.h>
 #include <map>
+#include <random>
+#include <sqlite3.h>
 #include <string>
 #include <thread>
 
@@ -327,6 +342,99 @@ void QuickSearchKeystroke(benchmark::State& state) {
     }
 }
 
+// Common words of the texts mistyped by hand, and words of cheaty.vex drawn at random with a
+// slip of each kind in turn (and a second in half of those from eight letters); only those
+// that no library holds, even as a beginning, so that each is corrected.
+const std::vector<std::string>& mistypedWords() {
+    static const std::vector<std::string> words = [] {
+        CatalogueSearch& search = queried();
+        std::vector<std::string> typed = {"nesmrtelnots", "klaevsu",      "nekonecen",
+                                          "zdarvi",       "hyperprsotor", "nepratlee",
+                                          "rychlots",     "psotava",      "pokald"};
+        const IndexFile index(folder().indexFile(0));
+        const auto vocabulary =
+            index.column("SELECT word FROM spelling WHERE length(word) >= 5 ORDER BY id");
+        std::mt19937 rng(32);
+        for (int i = 0; i < 400 && !vocabulary.empty() && typed.size() < 100; ++i) {
+            const std::string& meant = vocabulary[rng() % vocabulary.size()];
+            const auto slip = Typos::AllSlips[std::size_t(i) % std::size(Typos::AllSlips)];
+            std::string t = Typos::slipped(meant, slip, rng);
+            if (t.size() >= 8 && rng() % 2)
+                t = Typos::slipped(t, Typos::AllSlips[rng() % std::size(Typos::AllSlips)], rng);
+            if (!t.empty())
+                typed.push_back(t);
+        }
+        std::vector<std::string> kept;
+        for (const std::string& t : typed) {
+            if (search.search(SearchQuery(QString::fromStdString(t))).empty())
+                kept.push_back(t);
+        }
+        return kept;
+    }();
+    return words;
+}
+
+void Correction(benchmark::State& state) {
+    CatalogueSearch& search = queried();
+    const auto& words = mistypedWords();
+    std::vector<double> ms;
+    std::size_t next = 0, corrected = 0;
+    for (auto _ : state) {
+        const SearchQuery query(QString::fromStdString(words[next++ % words.size()]));
+        const auto t0 = Clock::now();
+        const auto mistyped = search.mistyped(query);
+        ms.push_back(millisecondsSince(t0));
+        state.SetIterationTime(ms.back() / 1e3);
+        corrected += mistyped.empty() ? 0 : 1;
+    }
+    timeCounters(state, ms);
+    state.counters["words"] = double(words.size());
+    state.counters["corrected_share"] = ms.empty() ? 0 : double(corrected) / double(ms.size());
+}
+
+void ForgivenQuery(benchmark::State& state, const char* text) {
+    CatalogueSearch& search = queried();
+    const SearchQuery query{QString::fromUtf8(text)};
+    std::vector<double> ms;
+    std::size_t found = 0;
+    bool corrected = false;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const auto answer =
+            ForgivingSearch::search(search, query, ForgivingSearch::Words::Forgiven);
+        ms.push_back(millisecondsSince(t0));
+        state.SetIterationTime(ms.back() / 1e3);
+        found = answer.results.size();
+        corrected = answer.correction.has_value();
+    }
+    timeCounters(state, ms);
+    state.counters["results"] = double(found);
+    if (!corrected)
+        state.SkipWithError("not corrected");
+}
+
+void VocabularyBuild(benchmark::State& state) {
+    ensureBuilt();
+    const IndexFile index(folder().indexFile(0), SQLITE_OPEN_READWRITE);
+    SpellingIndex spelling(index.get(), {});
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool built =
+            sqlite3_exec(index.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            spelling.empty() && spelling.build();
+        ms.push_back(millisecondsSince(t0));
+        sqlite3_exec(index.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        state.SetIterationTime(ms.back() / 1e3);
+        if (!built) {
+            state.SkipWithError("the words were not made");
+            break;
+        }
+    }
+    timeCounters(state, ms);
+    state.counters["words"] = index.number("SELECT count(*) FROM spelling");
+}
+
 BENCHMARK(FirstBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(SecondOpening)
     ->Arg(1)
@@ -367,6 +475,17 @@ BENCHMARK(QuickSearchKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(5.0);
+
+BENCHMARK(Correction)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(ForgivenQuery, one_word, "nesmrtelnots")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(ForgivenQuery, two_words, "nekonečné zivtoy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK(VocabularyBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The figures the judged ratios are made of, by benchmark name.
 std::map<std::string, benchmark::BenchmarkReporter::Run> g_runs;
@@ -476,6 +595,18 @@ void reportSpace() {
                 "bodies (target at most 0.6)\n",
                 (disk.index + disk.wal) / mb, disk.index / mb, disk.wal / mb, disk.shm / mb,
                 (disk.index + disk.wal) / bodies);
+    double spelling = 0, total = 0, words = 0;
+    for (std::size_t i = 0; i < folder().libraries.size(); ++i) {
+        const IndexFile index(folder().indexFile(i));
+        spelling += index.number("SELECT sum(pgsize) FROM dbstat WHERE name = 'spelling' OR "
+                                 "name LIKE 'slips%'");
+        total += index.number("SELECT sum(pgsize) FROM dbstat");
+        words += index.number("SELECT count(*) FROM spelling");
+    }
+    if (total > spelling)
+        std::printf("words for corrections: %.0f words, %.1f MB of the %.1f MB of index pages, "
+                    "%.1f %% more than the indexes without them\n",
+                    words, spelling / mb, total / mb, 100 * spelling / (total - spelling));
     if (g_walAfterBuild > 0)
         std::printf("write-ahead log of cheaty.vex's build at its commit: %.1f MB (%.2f of its "
                     "index), kept on disk while another connection is open\n",
@@ -517,6 +648,22 @@ void reportTargets() {
         std::printf("  a page of 20 results read, made plain, hits and snippets (not judged): "
                     "median %.1f ms\n",
                     counter(*r, "median_ms"));
+    if (const auto* r = run("Correction"))
+        std::printf("  nearest words of four libraries for one mistyped word: median %.2f ms, "
+                    "99th percentile %.2f ms, worst %.2f ms (target at most 20 ms) over %.0f "
+                    "words, %.0f %% of them corrected\n",
+                    counter(*r, "median_ms"), counter(*r, "p99_ms"), counter(*r, "worst_ms"),
+                    counter(*r, "words"), 100 * counter(*r, "corrected_share"));
+    for (const char* name : {"one_word", "two_words"}) {
+        if (const auto* r = run(std::string("ForgivenQuery/") + name + "/"))
+            std::printf("  a query with a mistyped word, %s, as typed and corrected (not "
+                        "judged): median %.1f ms, worst %.1f ms\n",
+                        name, counter(*r, "median_ms"), counter(*r, "worst_ms"));
+    }
+    if (const auto* r = run("VocabularyBuild"))
+        std::printf("  making the words for corrections of one library's index, within its "
+                    "build (not judged): median %.0f ms for %.0f words\n",
+                    counter(*r, "median_ms"), counter(*r, "words"));
     if (const auto* r = run("QuickSearchKeystroke/building:0/"))
         std::printf(
             "  quick-search keystroke alone: median %.2f ms, 99th percentile %.2f ms, worst "

@@ -3,17 +3,22 @@
 // bytes when there is no 0xFF). Besides the sanitizers it aborts when a token holds anything
 // but [a-z0-9], a term is empty or repeated, the limits on terms and tokens are passed, the
 // engine expression is not the quoted phrases it should be or SQLite's FTS5 refuses it, a hit
-// leaves the text or begins inside a word, or the engine and the hits disagree on whether the
-// text holds every term.
+// leaves the text or begins inside a word, the engine and the hits disagree on whether the
+// text holds every term, the text shown for a correction of its words does not read back as
+// the corrected query, or the count of slips between two of its words breaks a law of
+// distances.
+#include "textsearch/QueryCorrection.h"
 #include "textsearch/SearchQuery.h"
 #include "textsearch/TextFold.h"
 #include "textsearch/TextHits.h"
+#include "textsearch/WordSlips.h"
 
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -159,11 +164,48 @@ void checkHits(QStringView text, const SearchQuery& query) {
         fail("every term found, yet no hits");
 }
 
+// Every word of letters replaced by another as long (each letter the next in the alphabet), as
+// a correction replaces mistyped words: the text shown, parsed again, is the corrected query.
+void checkCorrection(QStringView queryText, const SearchQuery& query) {
+    std::map<std::string, std::string> replaced;
+    for (const SearchQuery::Term& term : query.terms()) {
+        for (const std::string& token : term.tokens) {
+            if (!WordSlips::isLetters(token))
+                continue;
+            std::string other = token;
+            for (char& c : other)
+                c = c == 'z' ? 'a' : char(c + 1);
+            replaced[token] = other;
+        }
+    }
+    const QueryCorrection correction(query, replaced);
+    const QString shown = correction.text(queryText);
+    if (SearchQuery(shown) != correction.query())
+        fail("the text shown is not the corrected query", shown.toStdString());
+    if (correction.note(queryText).isEmpty())
+        fail("an empty note");
+}
+
+void checkSlips(const SearchQuery& query) {
+    std::vector<std::string> words;
+    for (const SearchQuery::Term& term : query.terms())
+        words.insert(words.end(), term.tokens.begin(), term.tokens.end());
+    for (std::size_t i = 0; i + 1 < words.size() && i < 4; ++i) {
+        const std::string &a = words[i], &b = words[i + 1];
+        const int d = WordSlips::distance(a, b, 2);
+        if (d != WordSlips::distance(b, a, 2) || d < 0 || d > 3 ||
+            WordSlips::distance(a, a, 2) != 0 || (d == 0) != (a == b))
+            fail("slips between words", a + " " + b);
+    }
+}
+
 void check(QStringView queryText, QStringView text) {
     const SearchQuery query(queryText);
     checkTerms(query);
     checkExpression(query);
     checkHits(text, query);
+    checkCorrection(queryText, query);
+    checkSlips(query);
 }
 
 QString utf16(std::string_view bytes) {

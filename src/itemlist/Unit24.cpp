@@ -10,6 +10,7 @@
 #include "itemlist/mordle1.h"
 #include "library/Cp1250.h"
 #include "textsearch/CatalogueSearch.h"
+#include "textsearch/ForgivingSearch.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/ShadowLabel.h"
@@ -65,11 +66,15 @@ void TForm24::buildControls() {
     WindowSetup::setPixelFont(Edit1, "Arial", 13);
     Edit1->setToolTip(QStringLiteral("Najde položky, jejichž název nebo text obsahuje všechna "
                                      "slova (i jen jejich začátky); slova v uvozovkách musí stát "
-                                     "za sebou; na velikosti písmen a diakritice nezáleží"));
+                                     "za sebou; na velikosti písmen a diakritice nezáleží; když "
+                                     "nic nenajde, opraví překlepy"));
     Edit1->setAccessibleName(QStringLiteral("Hledaná slova"));
     Edit1->setAccessibleDescription(Edit1->toolTip());
     Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm24::runQuery);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+        m_asTyped = false;
+        runQuery();
+    });
 
     Label1 = new QLabel(p);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -107,6 +112,16 @@ void TForm24::buildControls() {
     LMDSpeedButton2 =
         WindowSetup::schemeTextButton(s, QStringLiteral("Konec"), "LMDSpeedButton2",
                                       QStringLiteral("Ukončit hledání"), {380, 328, 90, 25}, p);
+    // Beside the status while it tells of corrected words.
+    LMDSpeedButton3 = WindowSetup::schemeTextButton(
+        s, QStringLiteral("Hledat &přesně"), "LMDSpeedButton3",
+        QStringLiteral("Hledat slova přesně tak, jak jsou napsaná, bez oprav překlepů (Alt+P)"),
+        {360, 49, 110, 21}, p);
+    LMDSpeedButton3->hide();
+    connect(LMDSpeedButton3, &FlatTextButton::clicked, this, [this] {
+        m_asTyped = true;
+        runQuery();
+    });
     CheckBox1 = new QCheckBox(QStringLiteral("Ve všech knihovnách"), p);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(116, 330, 250, 21);
@@ -115,7 +130,7 @@ void TForm24::buildControls() {
     CheckBox1->setAccessibleDescription(CheckBox1->toolTip());
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm24::runQuery);
     CheckBox1->hide(); // shown when the search is over one library
-    WindowSetup::setTabChain({Edit1, LMDSpeedButton1, CheckBox1, LMDSpeedButton2});
+    WindowSetup::setTabChain({Edit1, LMDSpeedButton3, LMDSpeedButton1, CheckBox1, LMDSpeedButton2});
     connect(LMDSpeedButton1, &FlatTextButton::clicked, this, &TForm24::openCurrent);
     connect(LMDSpeedButton2, &FlatTextButton::clicked, this, &QDialog::reject);
     applyScheme();
@@ -138,6 +153,7 @@ void TForm24::applyScheme() {
     CheckBox1->setPalette(bp);
     WindowSetup::recolourTextButton(LMDSpeedButton1, s);
     WindowSetup::recolourTextButton(LMDSpeedButton2, s);
+    WindowSetup::recolourTextButton(LMDSpeedButton3, s);
 }
 
 void TForm24::searchEverything(QWidget* over) {
@@ -222,6 +238,7 @@ void TForm24::runQuery() {
     else if (!m_waiting.isActive())
         m_waiting.start();
     if (query.isEmpty()) {
+        showCorrection(false);
         // Looked at again while indexes are built: the chosen row stays.
         const int keep = showingKept() && ListBox1->currentIndex().isValid()
                              ? ListBox1->currentIndex().row()
@@ -235,16 +252,33 @@ void TForm24::runQuery() {
     }
     useKeptList(false);
     const int only = libraries.size() == 1 ? libraries.front() : -1;
-    m_model->setResults(query, m_app.search().search(query, only));
+    auto answer = ForgivingSearch::search(
+        m_app.search(), query,
+        m_asTyped ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven, only);
+    const auto& correction = answer.correction;
+    m_model->setResults(correction ? correction->query() : query, std::move(answer.results));
+    showCorrection(correction.has_value());
     const int found = m_model->rowCount();
-    QString text = found == 0 ? QStringLiteral("Nic nenalezeno")
-                              : QStringLiteral("Nalezeno položek: %1").arg(found);
+    QString text = correction   ? correction->note(Edit1->text())
+                   : found == 0 ? QStringLiteral("Nic nenalezeno")
+                                : QStringLiteral("Nalezeno položek: %1").arg(found);
     // Results of libraries still being prepared are missing: the user is told how far it is.
     if (!preparing.isEmpty())
         text += QStringLiteral(" – ") + preparing;
     Label1->setText(text);
+    // The note may run beyond what its line shows.
+    if (correction)
+        Label1->setToolTip(text);
     if (found > 0)
         ListBox1->setCurrentIndex(m_model->index(0));
+}
+
+// The status shares its line with the button that searches the words as typed.
+void TForm24::showCorrection(bool shown) {
+    LMDSpeedButton3->setVisible(shown);
+    Label1->resize(shown ? LMDSpeedButton3->x() - Label1->x() - 6 : 460, Label1->height());
+    if (!shown)
+        Label1->setToolTip({});
 }
 
 // While indexes are built: the query again when another library has become ready, else only

@@ -3,7 +3,9 @@
 // The full-text search window: words typed, the items whose names or texts hold them listed
 // best first, one of them opened in the viewer at its first hit. Opened from the main menu it
 // searches every library; from the item list, the open one, or all of them when asked. While
-// nothing is typed it lists the favourites and the items opened last, of every library.
+// nothing is typed it lists the favourites and the items opened last, of every library. When
+// the words typed find nothing, mistyped ones are corrected and the window says so; Alt+P or a
+// click on "Hledat přesně" searches the words exactly as typed.
 
 #include "app/FormDialog.h"
 #include "textsearch/SearchQuery.h"
@@ -37,6 +39,7 @@ public:
     QLineEdit* queryEdit() const { return Edit1; }
     QListView* resultList() const { return ListBox1; }
     QCheckBox* everywhereBox() const { return CheckBox1; }
+    FlatTextButton* asTypedButton() const { return LMDSpeedButton3; }
     TextSearchModel* results() const { return m_model; }
     KeptItemsModel* keptItems() const { return m_kept; }
     QString status() const;
@@ -59,6 +62,7 @@ private:
     void buildControls();
     void applyScheme();
     void runQuery();
+    void showCorrection(bool shown);
     void showKept(int keepRow = -1);
     void useKeptList(bool kept);
     bool showingKept() const;
@@ -79,6 +83,7 @@ private:
     KeptItemsDelegate* m_keptDelegate = nullptr;
     QTimer m_waiting;         // while indexes are being built
     std::vector<int> m_ready; // which searched libraries were ready at the last query
+    bool m_asTyped = false;   // the words typed searched without corrections, until changed
     Choice m_chosen;
 
     ShadowLabel* LMDSimpleLabel1 = nullptr;
@@ -88,4 +93,5 @@ private:
     QCheckBox* CheckBox1 = nullptr;
     FlatTextButton* LMDSpeedButton1 = nullptr;
     FlatTextButton* LMDSpeedButton2 = nullptr;
+    FlatTextButton* LMDSpeedButton3 = nullptr;
 };

@@ -307,6 +307,18 @@ std::vector<CatalogueSearch::Result> CatalogueSearch::search(const SearchQuery& 
     return out;
 }
 
+std::vector<QueryCorrection::Mistyped> CatalogueSearch::mistyped(const SearchQuery& query,
+                                                                 int only) {
+    std::vector<KeptIndex*> indexes;
+    for (int i = 0; i < libraryCount(); ++i) {
+        if ((only < 0 || i == only) && readiness(i) == Readiness::Ready) {
+            if (KeptIndex* index = reader(i))
+                indexes.push_back(index);
+        }
+    }
+    return QueryCorrection::mistyped(query, indexes);
+}
+
 void CatalogueSearch::waitUntilSettled() {
     std::unique_lock lock(m_mutex);
     m_settled.wait(lock, [&] {

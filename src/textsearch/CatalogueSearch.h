@@ -7,6 +7,7 @@
 // incomplete, and the others answer at once.
 
 #include "textsearch/KeptIndex.h"
+#include "textsearch/QueryCorrection.h"
 
 #include <QString>
 #include <atomic>
@@ -60,6 +61,8 @@ public:
     // The matches in every ready library (or in one), name matches first, then by relevance,
     // then in catalogue and list order.
     std::vector<Result> search(const SearchQuery& query, int only = -1, int limit = 1000);
+    // The query's words that no ready library (or this one) holds, with their nearest words.
+    std::vector<QueryCorrection::Mistyped> mistyped(const SearchQuery& query, int only = -1);
     // Which of these codes a library holds, when its index is ready.
     std::optional<std::set<std::string>> holding(int library, const std::set<std::string>& codes);
 

@@ -1,6 +1,7 @@
 #include "textsearch/KeptIndex.h"
 
 #include "library/Cp1250.h"
+#include "textsearch/SqlStatement.h"
 #include "textsearch/TextFold.h"
 
 #include <QCryptographicHash>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kFormat = 4;
+constexpr int kFormat = 5;
 // Each open index's page cache: queries over every library together stay small in memory.
 constexpr int kCacheKiB = 4096;
 // Words the engine gathers in memory before writing them out: fewer, larger pieces to merge.
@@ -24,33 +25,7 @@ constexpr int kPendingBytes = 16 << 20;
 // Matches of a query ranked by relevance in one library, the first in list order, at least.
 constexpr int kRankedAtMost = 2000;
 
-// A prepared statement, finalized when it goes.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            m_stmt = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    explicit operator bool() const { return m_stmt != nullptr; }
-    sqlite3_stmt* get() const { return m_stmt; }
-    void text(int i, const std::string& s) {
-        sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
-    }
-    void integer(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i, v); }
-    int step() { return sqlite3_step(m_stmt); }
-    std::string columnBytes(int i) const {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-        return data ? std::string(data, std::size_t(sqlite3_column_bytes(m_stmt, i)))
-                    : std::string();
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
+using Statement = SqlStatement;
 
 // Folded as the queries are, with every byte that is no part of a word a space: the engine
 // then only splits words.
@@ -246,7 +221,14 @@ bool KeptIndex::createTables() {
            // The names once more on their own: asking which names hold a common word then
            // reads the names' few hits, not the word's hits in every text.
            exec("CREATE VIRTUAL TABLE IF NOT EXISTS names USING fts5(name, content='', "
-                "tokenize='ascii')");
+                "tokenize='ascii')") &&
+           spelling().createTables();
+}
+
+SpellingIndex& KeptIndex::spelling() {
+    if (!m_spelling)
+        m_spelling = std::make_unique<SpellingIndex>(m_db, [this](int rc) { noteError(rc); });
+    return *m_spelling;
 }
 
 bool KeptIndex::hasThisLayout() {
@@ -292,9 +274,9 @@ KeptIndex::Write KeptIndex::begin() {
     const bool emptied =
         hasThisLayout()
             ? exec("DELETE FROM items") && exec("INSERT INTO texts(texts) VALUES('delete-all')") &&
-                  exec("INSERT INTO names(names) VALUES('delete-all')")
+                  exec("INSERT INTO names(names) VALUES('delete-all')") && spelling().empty()
             : exec("DROP TABLE IF EXISTS items") && exec("DROP TABLE IF EXISTS texts") &&
-                  exec("DROP TABLE IF EXISTS names") && createTables();
+                  exec("DROP TABLE IF EXISTS names") && spelling().dropTables() && createTables();
     const std::string pending =
         "INSERT INTO texts(texts, rank) VALUES('hashsize', " + std::to_string(kPendingBytes) + ")";
     if (!emptied || !exec("DELETE FROM meta") || !exec(pending.c_str())) {
@@ -369,7 +351,8 @@ void KeptIndex::finalizeWriting() {
 
 KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
     Statement meta(m_db, "INSERT INTO meta(key, value) VALUES(?1, ?2)");
-    if (!meta) {
+    // The words for corrections come from the texts just written, within the same build.
+    if (!meta || !spelling().build()) {
         rollback();
         return Write::Failed;
     }
@@ -515,4 +498,13 @@ std::optional<std::set<std::string>> KeptIndex::holding(const std::set<std::stri
     if (rc != SQLITE_DONE)
         return std::nullopt;
     return held;
+}
+
+std::optional<bool> KeptIndex::holdsBeginning(const std::string& word) {
+    return spelling().holdsBeginning(word);
+}
+
+std::optional<std::vector<SpellingIndex::Near>> KeptIndex::nearestWords(const std::string& word,
+                                                                        std::size_t most) {
+    return spelling().nearest(word, most);
 }

@@ -9,6 +9,8 @@
 //   texts(body, name)                   FTS5, contentless: the folded plain texts and names,
 //                                       rowid = items.id
 //   names(name)                         FTS5, contentless: the folded names alone
+//   spelling, slips                     the words of the texts, for correcting mistyped ones
+//                                       (SpellingIndex), made with every build
 //
 // The texts are folded by our own Czech folding before the engine sees them, so the engine
 // only splits words and matches them. A build replaces everything in one transaction, which a
@@ -17,6 +19,7 @@
 
 #include "textsearch/LibraryIdentity.h"
 #include "textsearch/SearchQuery.h"
+#include "textsearch/SpellingIndex.h"
 
 #include <QString>
 #include <cstdint>
@@ -89,6 +92,11 @@ public:
     std::optional<std::vector<Found>> describe(const std::vector<Ranked>& ranked);
     // Which of these codes the indexed library holds.
     std::optional<std::set<std::string>> holding(const std::set<std::string>& codes);
+    // Whether any indexed word is this folded word or begins with it.
+    std::optional<bool> holdsBeginning(const std::string& word);
+    // The indexed words nearest to a folded word, best first, at most `most` (SpellingIndex).
+    std::optional<std::vector<SpellingIndex::Near>> nearestWords(const std::string& word,
+                                                                 std::size_t most);
     bool damaged() const { return m_damaged; }
 
     // Removes the index's files (a damaged one, before it is made anew).
@@ -104,8 +112,10 @@ private:
     bool isNewFile();
     void noteError(int code);
     void finalizeWriting();
+    SpellingIndex& spelling();
 
     sqlite3* m_db = nullptr;
+    std::unique_ptr<SpellingIndex> m_spelling;
     // Prepared once for a whole build.
     struct sqlite3_stmt* m_addItem = nullptr;
     struct sqlite3_stmt* m_addText = nullptr;

@@ -71,3 +71,16 @@ std::string SearchQuery::engineExpression() const {
         out += (out.empty() ? "" : " AND ") + phrase(t);
     return out;
 }
+
+SearchQuery SearchQuery::replaced(const std::map<std::string, std::string>& words) const {
+    SearchQuery out;
+    for (Term term : m_terms) {
+        for (std::string& token : term.tokens) {
+            if (const auto found = words.find(token); found != words.end())
+                token = found->second;
+        }
+        if (std::find(out.m_terms.begin(), out.m_terms.end(), term) == out.m_terms.end())
+            out.m_terms.push_back(std::move(term));
+    }
+    return out;
+}

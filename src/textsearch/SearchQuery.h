@@ -9,6 +9,7 @@
 // library would keep the user waiting at the first key.
 
 #include <QStringView>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // The query in the engine's syntax: every term, each a quoted phrase whose last word is a
     // prefix (but a single letter); empty for an empty query.
     std::string engineExpression() const;
+
+    // The query with some of its words replaced by others (folded words, [a-z0-9] only), the
+    // terms keeping their order.
+    SearchQuery replaced(const std::map<std::string, std::string>& words) const;
 
     bool operator==(const SearchQuery&) const = default;
 

@@ -1,6 +1,7 @@
 // The kept full-text index over the libraries of a folder: what a query finds and in which
 // order, and that a changed library, a damaged or unwritable cache never give a wrong answer.
 #include "SearchFixture.h"
+#include "SearchFolder.h"
 #include "library/Cp1250.h"
 #include "textsearch/CatalogueSearch.h"
 #include "textsearch/SearchCache.h"
@@ -18,36 +19,6 @@
 using fixture::Library;
 
 namespace {
-
-struct Folder {
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString cache() const { return path(QStringLiteral("cache")); }
-    void add(const QString& file, const Library& lib) const { lib.writeTo(path(file)); }
-};
-
-// A search over the folder's libraries as a fresh program run makes it, once settled.
-struct Searching {
-    CatalogueSearch search;
-    explicit Searching(const Folder& folder, const QStringList& files,
-                       const QString& cacheFolder = {})
-        : search(cacheFolder.isEmpty() ? folder.cache() : cacheFolder) {
-        std::vector<CatalogueSearch::Library> libraries;
-        for (const QString& f : files)
-            libraries.push_back({folder.path(f), f});
-        search.setLibraries(std::move(libraries));
-        search.start();
-        search.waitUntilSettled();
-    }
-    // "file:name" of every result, best first.
-    std::vector<std::string> find(const char* utf8) {
-        std::vector<std::string> out;
-        for (const auto& r : search.search(SearchQuery(QString::fromUtf8(utf8))))
-            out.push_back(search.library(r.library).name.toStdString() + ':' +
-                          Cp1250::toUtf8(r.found.name));
-        return out;
-    }
-};
 
 using Names = std::vector<std::string>;
 

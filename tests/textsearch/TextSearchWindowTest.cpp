@@ -9,6 +9,7 @@
 #include "support/WindowScreenshot.h"
 #include "textsearch/TextFold.h"
 #include "viewer/mordle2.h"
+#include "widgets/FlatTextButton.h"
 #include "widgets/RichView.h"
 
 #include <QCheckBox>
@@ -166,6 +167,55 @@ TEST(TextSearchWindow, DoubleClickOpensThatResultAndAJumpOnlyTextOpensItsEntry) 
     ASSERT_TRUE(w.viewer()->isVisible());
     EXPECT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Skok na skryté"));
     EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("jenskokem"));
+}
+
+// A word no item holds is taken for a mistyped one: the window says what it searched instead
+// and lists what that finds; Alt+P, or a click on the button beside the note, searches the
+// words exactly as typed, until they change. A result opens at the corrected word.
+TEST(TextSearchWindow, AMistypedWordIsCorrectedAndOneKeyOrClickSearchesItAsTyped) {
+    SearchWorld w;
+    w.open();
+    w.waitForIndex();
+    QString corrected, exact, longer, clicked;
+    QStringList names;
+    int exactRows = -1;
+    bool shown = false, hiddenAfterKey = false, fits = false, focusKept = false;
+    w.openSearch([&](TForm24* s) {
+        auto* label = s->findChild<QLabel*>(QStringLiteral("Label1"));
+        type(s->queryEdit(), QStringLiteral("nesmrtlenost"));
+        corrected = s->status();
+        names = sortedNames(s);
+        shown = s->asTypedButton()->isVisible();
+        fits = label->fontMetrics().horizontalAdvance(corrected) <= label->width() &&
+               label->geometry().right() < s->asTypedButton()->geometry().left();
+        saveScreenshot(s, QStringLiteral("text-search-corrected"));
+        // The button takes its key as a click, shown pressed for a moment.
+        QTest::keyClick(s->queryEdit(), Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->asTypedButton()->isVisible(), 10000);
+        exact = s->status();
+        exactRows = s->results()->rowCount();
+        hiddenAfterKey = !s->asTypedButton()->isVisible();
+        type(s->queryEdit(), QStringLiteral("i")); // two slips now, in 13 letters
+        longer = s->status();
+        QTest::mouseClick(s->asTypedButton(), Qt::LeftButton);
+        clicked = s->status();
+        focusKept = s->queryEdit()->hasFocus();
+        QTest::keyClick(s->queryEdit(), Qt::Key_Backspace);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(corrected, QStringLiteral("Výsledky pro: nesmrtelnost (hledáno: nesmrtlenost)"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Doom 1"), QStringLiteral("Hexen 1")}))
+        << "hits counted for the corrected word";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(fits) << "the note stands whole beside the button";
+    EXPECT_EQ(exact, QStringLiteral("Nic nenalezeno"));
+    EXPECT_EQ(exactRows, 0);
+    EXPECT_TRUE(hiddenAfterKey);
+    EXPECT_EQ(longer, QStringLiteral("Výsledky pro: nesmrtelnost (hledáno: nesmrtlenosti)"));
+    EXPECT_EQ(clicked, QStringLiteral("Nic nenalezeno"));
+    EXPECT_TRUE(focusKept);
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("nesmrtelnost"));
 }
 
 // The library file cut short after the index was built: the item cannot be shown, and the

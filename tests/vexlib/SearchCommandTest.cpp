@@ -109,6 +109,48 @@ TEST(SearchCommand, BestFirstOneLinePerItemAcrossTheLibraries) {
     }
 }
 
+// A mistyped word that no library holds is corrected as the program corrects it: the note
+// goes to standard error and the corrected words' results are printed; --exact searches the
+// words as typed.
+TEST(SearchCommand, CorrectsMistypedWordsUnlessToldNotTo) {
+    CacheHome cache;
+    Scratch dir;
+    writeFolder(dir);
+    const std::string d = dir.path();
+    const std::string zivoty = "navody.vex\tN001\t2\tNekonečné životy\ncheaty.vex\tH001\t1\tHexen\n"
+                               "cheaty.vex\tT001\t1\tTop tip\ncheaty.vex\tD001\t1\tDoom\n";
+    const struct {
+        Args args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"zivtoy"}, 0, zivoty, "Výsledky pro: zivoty (hledáno: zivtoy)\n"},
+        {{"ŽIVTOY"}, 0, zivoty, "Výsledky pro: zivoty (hledáno: ŽIVTOY)\n"},
+        {{"--exact", "zivtoy"}, 1, "", ""},
+        {{"cervney", "klic"},
+         0,
+         "cheaty.vex\tK001\t2\tKlíče\nnavody.vex\tN002\t2\tMapa\ncheaty.vex\tQ001\t2\tQuake\n",
+         "Výsledky pro: cerveny klic (hledáno: cervney klic)\n"},
+        {{"cervney klic"},
+         0,
+         "navody.vex\tN002\t1\tMapa\ncheaty.vex\tQ001\t1\tQuake\n",
+         "Výsledky pro: \"cerveny klic\" (hledáno: \"cervney klic\")\n"},
+        // Found as typed: told nothing, whatever a near word might find.
+        {{"mapa"}, 0, "navody.vex\tN002\t0\tMapa\n", ""},
+        {{"--exact", "mapa"}, 0, "navody.vex\tN002\t0\tMapa\n", ""},
+        {{"xyzzyx"}, 0, "cheaty.vex\tP001\t1\tHesla\n", "Výsledky pro: xyzzy (hledáno: xyzzyx)\n"},
+        {{"qwertz"}, 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        Args args{"-C", d};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = run(searchCommand, args);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.err, c.err) << c.args.back();
+    }
+}
+
 TEST(SearchCommand, RefusesWhatItCannotSearch) {
     CacheHome cache;
     Scratch dir;
@@ -122,7 +164,7 @@ TEST(SearchCommand, RefusesWhatItCannotSearch) {
         int status;
         std::string err;
     } cases[] = {
-        {{}, 2, "usage: vexlib search [-C DIR] WORDS..."},
+        {{}, 2, "usage: vexlib search [-C DIR] [--exact] WORDS..."},
         {{"-C"}, 2, "usage: vexlib search"},
         {{"-C", dir.path("empty")}, 2, "usage: vexlib search"},
         {{"-C", dir.path("empty"), "--"}, 2, "usage: vexlib search"},
@@ -211,14 +253,25 @@ TEST(SearchCommand, TheProgramSearchesTheCurrentFolder) {
          0,
          klice},
         {{QStringLiteral("drak")}, elsewhere.path(), 2, ""},
+        {{QStringLiteral("drak"), QStringLiteral("KLÍČE"), QStringLiteral("hlídaa")},
+         dir.path(),
+         0,
+         klice},
     };
     for (const auto& c : cases) {
         QProcess p;
         p.setWorkingDirectory(QString::fromStdString(c.cwd));
         p.start(VEXLIB_PROGRAM, QStringList{QStringLiteral("search")} + c.args);
         ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), c.status) << p.readAllStandardError().toStdString();
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), c.status) << err;
         EXPECT_EQ(p.readAllStandardOutput().toStdString(), c.out);
+        // A correction's note in UTF-8, the words as typed.
+        if (c.args.size() == 3) {
+            EXPECT_NE(err.find("\nVýsledky pro: drak KLÍČE hlida (hledáno: drak KLÍČE hlídaa)\n"),
+                      std::string::npos)
+                << err;
+        }
     }
     // Its indexes went to the cache home it was given.
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(cache.indexOf(dir.path("cheaty.vex")))));

@@ -5,6 +5,7 @@
 #include "library/Catalogue.h"
 #include "library/Cp1250.h"
 #include "textsearch/CatalogueSearch.h"
+#include "textsearch/ForgivingSearch.h"
 #include "textsearch/ResultTexts.h"
 #include "textsearch/SearchCache.h"
 #include "textsearch/SearchQuery.h"
@@ -21,11 +22,12 @@
 namespace {
 
 constexpr int kTrouble = 2;
-constexpr const char* kSynopsis = "search [-C DIR] WORDS...";
+constexpr const char* kSynopsis = "search [-C DIR] [--exact] WORDS...";
 
 struct Request {
     std::string dir = ".";
     QString query;
+    bool exact = false; // no mistyped word corrected
 };
 
 // Each word argument stands on its own: quotes in it make phrases as in the program's search
@@ -49,6 +51,10 @@ std::optional<Request> parse(const Args& args) {
         if (args[i] == "--") {
             ++i;
             break;
+        }
+        if (args[i] == "--exact") {
+            r.exact = true;
+            continue;
         }
         if (args[i] != "-C")
             break;
@@ -140,8 +146,14 @@ int searchCommand(const Args& args, std::ostream& out, std::ostream& err) {
     if (ready == 0)
         return kTrouble;
 
-    const auto results = search.search(query, -1, std::numeric_limits<int>::max());
-    HitCounter hits(search, query);
+    const auto words =
+        request->exact ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven;
+    const auto answer =
+        ForgivingSearch::search(search, query, words, -1, std::numeric_limits<int>::max());
+    if (answer.correction)
+        err << answer.correction->note(request->query).toStdString() << '\n';
+    const auto& results = answer.results;
+    HitCounter hits(search, answer.correction ? answer.correction->query() : query);
     for (const CatalogueSearch::Result& r : results) {
         out << libraries[std::size_t(r.library)].fileName << '\t' << Cp1250::toUtf8(r.found.code)
             << '\t' << hits.count(r) << '\t' << Cp1250::toUtf8(r.found.name) << '\n';
