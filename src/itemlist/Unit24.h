@@ -6,6 +6,7 @@
 // nothing is typed it lists the favourites and the items opened last, of every library.
 
 #include "app/FormDialog.h"
+#include "textsearch/CatalogueSearch.h"
 #include "textsearch/SearchQuery.h"
 
 #include <QTimer>
@@ -67,6 +68,9 @@ private:
     void lookAgain();
     std::vector<int> searched() const;
     QString readinessText(const std::vector<int>& libraries) const;
+    QString leftOutText(const std::vector<CatalogueSearch::LeftOut>& leftOut) const;
+    bool anyComing(const std::vector<int>& libraries) const;
+    void showStatus();
     bool Edit1KeyDown(QKeyEvent* event);
     void openResult(int row);
     void openCurrent();
@@ -79,6 +83,9 @@ private:
     KeptItemsDelegate* m_keptDelegate = nullptr;
     QTimer m_waiting;         // while indexes are being built
     std::vector<int> m_ready; // which searched libraries were ready at the last query
+    QString m_found;          // the status: what the query found, or what the kept list holds
+    QString m_preparing;      // how far the indexes it waits for have come
+    QString m_leftOut;        // the libraries it could not search, and why
     Choice m_chosen;
 
     ShadowLabel* LMDSimpleLabel1 = nullptr;

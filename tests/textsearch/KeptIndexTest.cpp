@@ -42,7 +42,7 @@ struct Searching {
     // "file:name" of every result, best first.
     std::vector<std::string> find(const char* utf8) {
         std::vector<std::string> out;
-        for (const auto& r : search.search(SearchQuery(QString::fromUtf8(utf8))))
+        for (const auto& r : search.search(SearchQuery(QString::fromUtf8(utf8))).results)
             out.push_back(search.library(r.library).name.toStdString() + ':' +
                           Cp1250::toUtf8(r.found.name));
         return out;

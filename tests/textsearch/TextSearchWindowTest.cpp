@@ -168,7 +168,7 @@ TEST(TextSearchWindow, DoubleClickOpensThatResultAndAJumpOnlyTextOpensItsEntry) 
     EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("jenskokem"));
 }
 
-// The library file cut short after the index was built: the item cannot be shown, and the
+// The library file cut short once the results were listed: the item cannot be shown, and the
 // viewer keeps what it had, as for any text that is missing.
 TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
     SearchWorld w;
@@ -181,11 +181,12 @@ TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
     w.viewer()->backToList();
     const qsizetype cut = w.lib.bytes().indexOf(fixture::stored("[H001]"));
     ASSERT_GT(cut, 0);
-    ASSERT_EQ(::truncate(QFile::encodeName(w.path(QStringLiteral("cheaty.vex"))).constData(), cut),
-              0);
     w.openSearch([&](TForm24* s) {
         type(s->queryEdit(), QStringLiteral("nesmrtelnost"));
         ASSERT_EQ(s->results()->rowCount(), 2);
+        ASSERT_EQ(
+            ::truncate(QFile::encodeName(w.path(QStringLiteral("cheaty.vex"))).constData(), cut),
+            0);
         keysTo(s, QStringLiteral("Hexen"));
         QTest::keyClick(s->queryEdit(), Qt::Key_Return);
     });
@@ -201,7 +202,7 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
     SearchWorld w;
     w.write(0);
     w.start();
-    w.app->search().setHeld(true);
+    w.app->search().setHeld(CatalogueSearch::Hold::BeforeReading);
     w.choose(0);
     QTRY_COMPARE_WITH_TIMEOUT(w.app->search().readiness(0), CatalogueSearch::Readiness::Building,
                               20000);
@@ -212,7 +213,7 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
         waiting = s->status();
         whileWaiting = s->results()->rowCount();
         saveScreenshot(s, QStringLiteral("text-search-waiting"));
-        w.app->search().setHeld(false);
+        w.app->search().setHeld(CatalogueSearch::Hold::No);
         QTRY_COMPARE_WITH_TIMEOUT(s->results()->rowCount(), 2, 20000);
         done = s->status();
         QTest::keyClick(s->queryEdit(), Qt::Key_Escape);

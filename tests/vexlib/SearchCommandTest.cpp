@@ -150,7 +150,7 @@ TEST(SearchCommand, SearchesTheLibrariesThatCanBe) {
     const auto r = run(searchCommand, {"-C", dir.path(), "mapa"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "navody.vex\tN002\t0\tMapa\n"); // by its name alone
-    EXPECT_EQ(r.err, "vexlib: cheaty.vex: cannot be searched\n");
+    EXPECT_EQ(r.err, "vexlib: cheaty.vex: cannot be searched: it cannot be read as a library\n");
 }
 
 // A second run answers from the indexes the first one kept, untouched; a changed library has
