@@ -70,8 +70,8 @@ public:
     static constexpr const char* whyNot =
         "no tmpfs can be mounted here (mount needs root and CAP_SYS_ADMIN)";
 
-    // Fills what room is left with a file of its own; true once the disk is full.
-    bool fill() {
+    // Fills what room is left with a file of its own but `room` bytes; true once it is so.
+    bool fill(qint64 room = 0) {
         const QByteArray filler = m_path + "/filler";
         const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0)
@@ -84,6 +84,9 @@ public:
             full = errno == ENOSPC;
             break;
         }
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        if (full && room > 0)
+            full = size > room && ::ftruncate(fd, size - room) == 0;
         ::close(fd);
         return full;
     }

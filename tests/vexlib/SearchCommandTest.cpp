@@ -2,6 +2,8 @@
 #include "SearchCommand.h"
 
 #include "VexlibRun.h"
+#include "support/FaultyFolders.h"
+#include "textsearch/IndexHolders.h"
 #include "textsearch/SearchCache.h"
 #include "textsearch/SearchFixture.h"
 
@@ -189,6 +191,67 @@ TEST(SearchCommand, KeepsItsIndexesUnderTheCacheHome) {
     EXPECT_EQ(run(searchCommand, args).out, "navody.vex\tN003\t1\tMapa sklepa\n" + found);
     const QString otherIndexes = other.path() + QStringLiteral("/brindlemar");
     EXPECT_EQ(QDir(otherIndexes).entryList({QStringLiteral("*.search")}, QDir::Files).size(), 2);
+}
+
+// A cache that fills up while an index is built: the index is made in memory for the run, and
+// the search answers, run after run.
+TEST(SearchCommand, ACacheWithoutRoomIsSearchedFromMemory) {
+    CacheHome cache;
+    TinyDisk disk(cache.path() + QStringLiteral("/brindlemar"), 2 << 20);
+    if (!disk.active())
+        GTEST_SKIP() << TinyDisk::whyNot;
+    Scratch dir;
+    Library big;
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string code = {'G', digits[i / 1296], digits[i / 36 % 36], digits[i % 36]};
+        big.entry(("Hra " + std::to_string(i)).c_str(), code.c_str());
+        std::string text;
+        for (int w = 0; w < 40; ++w)
+            text += "heslo" + std::to_string(i * 40 + w) + " ";
+        big.text(code.c_str(), plain(text + (i == 1999 ? "posledni" : "")).c_str());
+    }
+    dir.write("cheaty.vex", big.bytes());
+    ASSERT_TRUE(disk.fill(128 << 10));
+    for (int run = 0; run < 2; ++run) {
+        const auto r = vexlibtest::run(searchCommand, {"-C", dir.path(), "posledni"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "cheaty.vex\tG1JJ\t1\tHra 1999\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// Another process holds a library's index for writing and does not go on (a search stopped
+// with Ctrl+Z mid-build): the others are searched after a few seconds, and the one left out
+// is named.
+TEST(SearchCommand, AnIndexAnotherProcessHoldsIsLeftOutAndNamed) {
+    CacheHome cache;
+    Scratch dir;
+    writeFolder(dir);
+    ASSERT_EQ(run(searchCommand, {"-C", dir.path(), "mapa"}).status, 0);
+    Library changed = guides();
+    changed.src.libraryVersion = "1.1";
+    dir.write("navody.vex", changed.bytes());
+    const std::string index = cache.indexOf(dir.path("navody.vex"));
+    backdate(index); // its holder showed no progress for a day
+    WritingConnection holder(QString::fromStdString(index));
+    ASSERT_TRUE(holder.held());
+
+    QProcess p;
+    p.start(VEXLIB_PROGRAM, {QStringLiteral("search"), QStringLiteral("-C"),
+                             QString::fromStdString(dir.path()), QStringLiteral("idkfa")});
+    const bool ended = p.waitForFinished(60000);
+    holder.letGo();
+    ASSERT_TRUE(ended) << "it waited for the held index without end";
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "cheaty.vex\tD001\t1\tDoom\n");
+    // Only what the command says itself (Qt may add its own notes).
+    std::string said;
+    for (const QByteArray& line : p.readAllStandardError().split('\n')) {
+        if (line.startsWith("vexlib:"))
+            said += line.toStdString() + '\n';
+    }
+    EXPECT_EQ(said, "vexlib: navody.vex: left out: another process keeps its index locked\n");
 }
 
 // The real program searches the current folder unless told another, and prints UTF-8.
