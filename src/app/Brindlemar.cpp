@@ -66,6 +66,8 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     Accessibility::install();
     createWindows();
     catalogueChanged();
+    // A build under way stops as the run ends, not once the windows are gone.
+    connect(this, &Brindlemar::finished, this, [this] { m_search.stop(); });
     QGuiApplication::restoreOverrideCursor();
 }
 

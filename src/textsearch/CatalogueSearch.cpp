@@ -37,6 +37,11 @@ CatalogueSearch::CatalogueSearch(QString cacheFolder, Builds builds)
       m_worker([this] { work(); }) {}
 
 CatalogueSearch::~CatalogueSearch() {
+    stop();
+    m_worker.join();
+}
+
+void CatalogueSearch::stop() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -45,7 +50,6 @@ CatalogueSearch::~CatalogueSearch() {
     }
     m_keeper.interruptBuild();
     m_wake.notify_all();
-    m_worker.join();
 }
 
 void CatalogueSearch::setLibraries(std::vector<Library> libraries) {
@@ -61,6 +65,7 @@ void CatalogueSearch::setLibraries(std::vector<Library> libraries) {
             slot->cancel.store(true);
         m_slots = std::move(fresh);
     }
+    m_keeper.interruptBuild();
     m_libraries = std::move(libraries);
     m_readers.clear();
     m_readers.resize(m_libraries.size());
@@ -137,10 +142,18 @@ CatalogueSearch::nextJob(std::shared_ptr<Slot>& slot,
 }
 
 void CatalogueSearch::work() {
-    // Reading and indexing whole libraries must never take a core from the interface.
-    if (m_builds == Builds::AtIdlePriority)
-        ThreadPriority::yieldToInterface();
     std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [&] { return m_started || m_stop; });
+    // Reading and indexing whole libraries must never take a core from the interface. Where
+    // the builds run in processes of their own, this thread only waits for them and checks, and
+    // at normal priority it is never kept waiting for a core when the run ends; what it still
+    // builds itself (an index in memory) it builds on a thread at idle priority.
+    if (m_builds == Builds::AtIdlePriority && !m_keeper.buildsElsewhere())
+        ThreadPriority::yieldToInterface();
+    work(lock);
+}
+
+void CatalogueSearch::work(std::unique_lock<std::mutex>& lock) {
     while (!m_stop) {
         if (!m_started) {
             m_wake.wait(lock);
@@ -218,10 +231,13 @@ void CatalogueSearch::checkOne(Slot& slot) {
 }
 
 void CatalogueSearch::holdMidway(const Slot& slot) {
-    if (Hold(m_held.load()) != Hold::AfterFirstBatch)
+    const auto held = [&] {
+        return Hold(m_held.load()) == Hold::AfterFirstBatch && !slot.cancel.load();
+    };
+    if (!held())
         return;
     m_holdingMidway.store(true);
-    while (Hold(m_held.load()) == Hold::AfterFirstBatch && !slot.cancel.load())
+    while (held())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_holdingMidway.store(false);
 }

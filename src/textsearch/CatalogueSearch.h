@@ -60,8 +60,7 @@ public:
 
     // Indexes are kept in `cacheFolder`.
     explicit CatalogueSearch(QString cacheFolder, Builds builds = Builds::AtIdlePriority);
-    // Stops a build under way at its next batch of items, its statement at once, and keeps
-    // nothing of it.
+    // Stops, and waits for the worker to end.
     ~CatalogueSearch();
     CatalogueSearch(const CatalogueSearch&) = delete;
     CatalogueSearch& operator=(const CatalogueSearch&) = delete;
@@ -72,6 +71,9 @@ public:
     void setLibraries(std::vector<Library> libraries);
     // Lets the worker begin (after the main menu's first paint); before that it only waits.
     void start();
+    // Builds in the cache run in processes of their own, `program` run as IndexBuildProcess says
+    // (the program itself): ending the run then never waits for a build.
+    void buildWith(const QString& program) { m_keeper.buildWith(program); }
     // This library's index is built before the others still waiting.
     void prefer(const QString& path);
 
@@ -98,6 +100,10 @@ public:
     // that its build goes on, and `patience` at least (tools).
     void waitForOthers(std::chrono::milliseconds patience);
 
+    // The end of the run: a build under way stops at its next batch of items, its statement at
+    // once, and keeps nothing; nothing more is checked or built. It returns at once.
+    void stop();
+
     // For tests: builds wait before they read, or after their first batch of items, while held.
     enum class Hold { No, BeforeReading, AfterFirstBatch };
     void setHeld(Hold hold) { m_held.store(int(hold)); }
@@ -108,6 +114,7 @@ private:
     struct Slot;
     enum class Job { None, Check, Build, Retry };
     void work();
+    void work(std::unique_lock<std::mutex>& lock);
     Job nextJob(std::shared_ptr<Slot>& slot,
                 std::optional<std::chrono::steady_clock::time_point>& wakeAt); // m_mutex held
     void checkOne(Slot& slot);

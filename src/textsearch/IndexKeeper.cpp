@@ -1,5 +1,6 @@
 #include "textsearch/IndexKeeper.h"
 
+#include "app/ThreadPriority.h"
 #include "textsearch/SearchCache.h"
 
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <set>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -35,7 +38,20 @@ struct IndexKeeper::Entry {
 IndexKeeper::IndexKeeper(QString cacheFolder)
     : m_cacheFolder(std::move(cacheFolder)), m_serial(reinterpret_cast<std::uintptr_t>(this)) {}
 
-IndexKeeper::~IndexKeeper() = default;
+IndexKeeper::~IndexKeeper() {
+    for (const pid_t pid : m_unreaped)
+        ::waitpid(pid, nullptr, WNOHANG);
+}
+
+void IndexKeeper::buildWith(const QString& program) {
+    std::lock_guard lock(m_mutex);
+    m_builder = program;
+}
+
+bool IndexKeeper::buildsElsewhere() const {
+    std::lock_guard lock(m_mutex);
+    return !m_builder.isEmpty();
+}
 
 QString IndexKeeper::fileFor(const QString& library) const {
     return SearchCache::fileFor(m_cacheFolder, library);
@@ -143,17 +159,79 @@ IndexKeeper::Outcome IndexKeeper::check(const QString& library, const std::atomi
     }
 }
 
+// A build in the cache by a process of its own; nothing when there is none to run it, or when
+// it could not even start, which the builder's thread then does itself.
+std::optional<KeptIndexFill::Outcome>
+IndexKeeper::fillElsewhere(const QString& library, const KeptIndexFill::Control& control) {
+    QString program;
+    {
+        std::lock_guard lock(m_mutex);
+        program = m_builder;
+    }
+    if (program.isEmpty())
+        return std::nullopt;
+    m_unreaped.erase(
+        std::remove_if(m_unreaped.begin(), m_unreaped.end(),
+                       [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; }),
+        m_unreaped.end());
+    IndexBuildProcess::Child child(program, fileFor(library), library);
+    if (!child.started())
+        return std::nullopt;
+    {
+        std::lock_guard lock(m_buildingMutex);
+        m_child = &child;
+    }
+    if (control.cancel && control.cancel->load())
+        child.end(); // told to stop before it could be told
+    const KeptIndexFill::Outcome outcome = child.wait(control.permille);
+    {
+        std::lock_guard lock(m_buildingMutex);
+        m_child = nullptr;
+    }
+    if (outcome != KeptIndexFill::Outcome::Cancelled)
+        child.end(); // said its last word: nothing more is asked of it
+    if (!child.reaped())
+        m_unreaped.push_back(child.pid());
+    if (outcome == KeptIndexFill::Outcome::Failed && !child.heard())
+        return std::nullopt;
+    return outcome;
+}
+
 KeptIndexFill::Outcome IndexKeeper::fillWith(KeptIndex& index, const QString& library,
                                              const KeptIndexFill::Control& control) {
+    if (!index.inMemory()) {
+        std::optional<KeptIndexFill::Outcome> outcome;
+        for (int read = 0;
+             read <= kChangedRetries && (!outcome || *outcome == KeptIndexFill::Outcome::Changed);
+             ++read) {
+            outcome = fillElsewhere(library, control);
+            if (!outcome)
+                break;
+        }
+        if (outcome)
+            return *outcome;
+    }
     {
         std::lock_guard lock(m_buildingMutex);
         m_building = &index;
     }
     index.stopWhen(control.cancel);
     KeptIndexFill::Outcome outcome = KeptIndexFill::Outcome::Changed;
-    for (int read = 0; read <= kChangedRetries && outcome == KeptIndexFill::Outcome::Changed;
-         ++read)
-        outcome = KeptIndexFill::fill(index, library, control);
+    const auto fill = [&] {
+        for (int read = 0; read <= kChangedRetries && outcome == KeptIndexFill::Outcome::Changed;
+             ++read)
+            outcome = KeptIndexFill::fill(index, library, control);
+    };
+    if (buildsElsewhere()) {
+        // This thread keeps its priority; the reading thread the build starts takes this one's.
+        std::thread idle([&] {
+            ThreadPriority::yieldToInterface();
+            fill();
+        });
+        idle.join();
+    } else {
+        fill();
+    }
     index.stopWhen(nullptr);
     std::lock_guard lock(m_buildingMutex);
     m_building = nullptr;
@@ -198,6 +276,8 @@ void IndexKeeper::interruptBuild() {
     std::lock_guard lock(m_buildingMutex);
     if (m_building)
         m_building->interrupt();
+    if (m_child)
+        m_child->end();
 }
 
 std::unique_ptr<IndexKeeper::Reader> IndexKeeper::reader(const QString& library, Refusal* why) {

@@ -11,6 +11,7 @@
 // of the run; a file the cache still holds is never answered from in its place. Another
 // process's lock on an index is waited for only briefly: the library is left for later.
 
+#include "textsearch/IndexBuildProcess.h"
 #include "textsearch/KeptIndex.h"
 #include "textsearch/KeptIndexFill.h"
 
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class IndexKeeper {
@@ -66,6 +68,11 @@ public:
 
     // Where a library's index is kept, when the cache can hold it.
     QString fileFor(const QString& library) const;
+    // Builds in the cache run in processes of their own: `program` run as IndexBuildProcess
+    // says (the program itself), and those in memory on a thread of their own at idle
+    // priority. Unless this is called they run on the builder's thread.
+    void buildWith(const QString& program);
+    bool buildsElsewhere() const;
 
     // The builder's side, from one thread at a time. Whether the library's kept index is
     // current; a wait for another process's lock ends early once `cancel` is set.
@@ -95,6 +102,8 @@ private:
     Outcome checkWith(KeptIndex& index, const QString& library);
     KeptIndexFill::Outcome fillWith(KeptIndex& index, const QString& library,
                                     const KeptIndexFill::Control& control);
+    std::optional<KeptIndexFill::Outcome> fillElsewhere(const QString& library,
+                                                        const KeptIndexFill::Control& control);
     static Outcome troubleOf(KeptIndex::Failure failure);
     KeptIndex* builderIndex(const KeptIndex::Opened& opened, const QString& library);
     void cacheFailed(const QString& library);
@@ -107,6 +116,9 @@ private:
     mutable std::mutex m_mutex;
     std::map<QString, std::unique_ptr<Entry>> m_entries; // by library
     std::uint64_t m_generation = 0;
+    QString m_builder;             // the program builds run in, or none; m_mutex held
+    std::vector<pid_t> m_unreaped; // builders that were still going when they were left
     std::mutex m_buildingMutex;
-    KeptIndex* m_building = nullptr; // the connection a build writes through
+    KeptIndex* m_building = nullptr;             // the connection a build writes through
+    IndexBuildProcess::Child* m_child = nullptr; // or the process that builds
 };
