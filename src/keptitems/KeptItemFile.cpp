@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -71,16 +72,6 @@ QByteArray escaped(const QByteArray& field) {
     return out;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QByteArray unescaped(const QByteArray& field) {
     QByteArray out;
     out.reserve(field.size());
@@ -94,9 +85,9 @@ QByteArray unescaped(const QByteArray& field) {
         if (next == '\\' || next == 't' || next == 'n' || next == 'r') {
             out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
             ++i;
-        } else if (next == 'x' && i + 3 < field.size() && hexDigit(field[i + 2]) >= 0 &&
-                   hexDigit(field[i + 3]) >= 0) {
-            out += char(hexDigit(field[i + 2]) * 16 + hexDigit(field[i + 3]));
+        } else if (next == 'x' && i + 3 < field.size() && std::isxdigit(uchar(field[i + 2])) &&
+                   std::isxdigit(uchar(field[i + 3]))) {
+            out += QByteArray::fromHex(field.mid(i + 2, 2));
             i += 3;
         } else {
             out += c; // a backslash written before escapes were: as it stands

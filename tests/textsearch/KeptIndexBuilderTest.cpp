@@ -52,41 +52,11 @@ std::vector<pid_t> builders() {
     return found;
 }
 
-bool eventually(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 Names find(CatalogueSearch& search, const char* utf8) {
     Names out;
     for (const auto& r : search.search(SearchQuery(QString::fromUtf8(utf8))).results)
         out.push_back(Cp1250::toUtf8(r.found.name));
     return out;
-}
-
-// Many items of words of their own: a build that takes a while.
-Library wordy(int items) {
-    Library lib;
-    std::vector<std::string> codes;
-    for (int i = 0; i < items; ++i) {
-        std::string code = "W";
-        for (int v = i, k = 0; k < 3; ++k, v /= 36)
-            code += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[v % 36];
-        codes.push_back(code);
-        lib.entry(("Hra " + std::to_string(i)).c_str(), code.c_str());
-    }
-    for (int i = 0; i < items; ++i) {
-        std::string text;
-        for (int w = 0; w < 40; ++w)
-            text += "slovo" + std::to_string(i * 40 + w) + " ";
-        lib.text(codes[std::size_t(i)].c_str(), searchfixture::plain(text).c_str());
-    }
-    return lib;
 }
 
 struct World {
@@ -114,7 +84,8 @@ TEST(KeptIndexBuilder, AnIndexBuiltByTheBuilderAnswersAsOneBuiltHere) {
         EXPECT_EQ(find(elsewhere, query), find(inHere, query));
         EXPECT_FALSE(find(elsewhere, query).empty());
     }
-    EXPECT_TRUE(eventually([] { return builders().empty(); })) << "a builder stayed behind";
+    EXPECT_TRUE(searchfixture::eventually([] { return builders().empty(); }))
+        << "a builder stayed behind";
     CatalogueSearch next(w.cache());
     next.setLibraries({{w.library(), QStringLiteral("c")}});
     next.start();
@@ -126,18 +97,18 @@ TEST(KeptIndexBuilder, AnIndexBuiltByTheBuilderAnswersAsOneBuiltHere) {
 // its build is kept.
 TEST(KeptIndexBuilder, TheEndOfTheRunNeverWaitsForTheBuilder) {
     World w;
-    wordy(20000).writeTo(w.library());
+    searchfixture::wordy(20000).writeTo(w.library());
     auto search = std::make_unique<CatalogueSearch>(w.cache());
     search->buildWith(kProgram);
     search->setLibraries({{w.library(), QStringLiteral("c")}});
     search->start();
-    ASSERT_TRUE(eventually([&] { return !builders().empty(); }));
+    ASSERT_TRUE(searchfixture::eventually([&] { return !builders().empty(); }));
     const pid_t builder = builders().front();
     ASSERT_EQ(::kill(builder, SIGSTOP), 0);
     auto ended = std::async(std::launch::async, [&] { search.reset(); });
     EXPECT_EQ(ended.wait_for(std::chrono::minutes(1)), std::future_status::ready)
         << "the end of the run waited for the builder";
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(searchfixture::eventually([&] {
         // Gone, or reaped already by the search as it ended.
         siginfo_t info{};
         const int rc = ::waitid(P_PID, id_t(builder), &info, WEXITED | WNOHANG | WNOWAIT);
@@ -177,16 +148,14 @@ TEST(KeptIndexBuilder, ABuilderThatCannotBuildLeavesAnIndexAllTheSame) {
             }
             ASSERT_TRUE(disk->fill(128 << 10));
         }
-        Library lib = wordy(2000);
-        lib.entry("Poslední", "ZZZZ").text("ZZZZ", searchfixture::plain("posledni").c_str());
-        lib.writeTo(w.library());
+        searchfixture::wordy(2000).writeTo(w.library());
         CatalogueSearch search(w.cache());
         search.buildWith(c.program);
         search.setLibraries({{w.library(), QStringLiteral("c")}});
         search.start();
         search.waitUntilSettled();
         ASSERT_EQ(search.readiness(0), Readiness::Ready);
-        EXPECT_EQ(find(search, "posledni"), Names{"Poslední"});
+        EXPECT_EQ(find(search, "posledni"), Names{"Hra 1999"});
     }
 }
 

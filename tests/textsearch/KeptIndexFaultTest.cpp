@@ -44,30 +44,6 @@ Library withFuel() {
     return lib;
 }
 
-// Many items, each with words of its own: an index of a few megabytes.
-Library wordy(int items) {
-    Library lib;
-    std::vector<std::string> codes;
-    for (int i = 0; i < items; ++i) {
-        std::string code = "W";
-        for (int v = i, k = 0; k < 3; ++k, v /= 26)
-            code += char('A' + v % 26);
-        codes.push_back(code);
-        lib.entry(("Hra " + std::to_string(i)).c_str(), code.c_str());
-    }
-    for (int i = 0; i < items; ++i) {
-        std::string text;
-        for (int w = 0; w < 40; ++w)
-            text += "slovo" + std::to_string(i * 40 + w) + " ";
-        if (i == 0)
-            text += "prvni";
-        if (i == items - 1)
-            text += "posledni";
-        lib.text(codes[std::size_t(i)].c_str(), searchfixture::plain(text).c_str());
-    }
-    return lib;
-}
-
 struct Searching {
     CatalogueSearch search;
     explicit Searching(const World& w, const QString& cache = {})
@@ -138,7 +114,7 @@ TEST(KeptIndexFaults, ACacheWithoutRoomForTheBuildBuildsInMemory) {
         if (!disk.active())
             GTEST_SKIP() << TinyDisk::whyNot;
         ASSERT_TRUE(disk.fill(c.room));
-        wordy(3000).writeTo(w.cheaty());
+        searchfixture::wordy(3000).writeTo(w.cheaty());
         Searching s(w);
         ASSERT_EQ(s.search.readiness(0), Readiness::Ready);
         EXPECT_EQ(s.find("posledni"), Names{"Hra 2999"});
@@ -245,7 +221,7 @@ TEST(KeptIndexFaults, ALibraryRewrittenInPlaceWithItsSizeAndTimeIsSeen) {
 // taken for current, next time or ever.
 TEST(KeptIndexFaults, ABuildStoppedPartWayKeepsNothing) {
     World w;
-    wordy(400).writeTo(w.cheaty());
+    searchfixture::wordy(400).writeTo(w.cheaty());
     auto opened = KeptIndex::open(w.indexFile());
     ASSERT_TRUE(opened.index);
     std::atomic<bool> cancel{false};
@@ -269,7 +245,7 @@ TEST(KeptIndexFaults, ABuildStoppedPartWayKeepsNothing) {
 // says it was stopped (not that the cache failed).
 TEST(KeptIndexFaults, AStatementStopsOnceItsFlagIsSet) {
     World w;
-    wordy(3000).writeTo(w.cheaty());
+    searchfixture::wordy(3000).writeTo(w.cheaty());
     { Searching s(w); }
     auto opened = KeptIndex::open(w.indexFile());
     ASSERT_TRUE(opened.index);
@@ -288,7 +264,7 @@ TEST(KeptIndexFaults, AStatementStopsOnceItsFlagIsSet) {
 // its first batch never lets go by itself), and the next run builds the index again.
 TEST(KeptIndexFaults, EndingTheRunStopsABuildUnderWay) {
     World w;
-    wordy(400).writeTo(w.cheaty());
+    searchfixture::wordy(400).writeTo(w.cheaty());
     auto search = std::make_unique<CatalogueSearch>(w.cache());
     search->setHeld(CatalogueSearch::Hold::AfterFirstBatch);
     search->setLibraries({{w.cheaty(), QStringLiteral("cheaty.vex")}});

@@ -29,17 +29,6 @@ ino_t inodeOf(const QString& file) {
     return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Polled until true, for a minute at most.
-bool eventually(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 std::vector<std::string> names(const CatalogueSearch::Answer& answer) {
     std::vector<std::string> out;
     for (const auto& r : answer.results)
@@ -108,7 +97,7 @@ TEST(KeptIndexLock, OneLockedIndexNeverHoldsUpTheOthers) {
     CatalogueSearch search(cache);
     search.setLibraries({{cheaty, QStringLiteral("Cheaty")}, {navody, QStringLiteral("Návody")}});
     search.start();
-    ASSERT_TRUE(eventually([&] { return search.readiness(1) == Readiness::Ready; }))
+    ASSERT_TRUE(searchfixture::eventually([&] { return search.readiness(1) == Readiness::Ready; }))
         << "the library after the locked one was never built";
     search.waitUntilSettled();
     EXPECT_EQ(search.readiness(0), Readiness::Waiting);
@@ -122,7 +111,7 @@ TEST(KeptIndexLock, OneLockedIndexNeverHoldsUpTheOthers) {
               std::vector<std::string>{"Mapa"});
 
     holder.letGo();
-    ASSERT_TRUE(eventually([&] { return search.readiness(0) == Readiness::Ready; }))
+    ASSERT_TRUE(searchfixture::eventually([&] { return search.readiness(0) == Readiness::Ready; }))
         << "it was never come back to";
     const auto after = search.search(SearchQuery(QStringLiteral("palivo")));
     EXPECT_EQ(names(after), std::vector<std::string>{"Nová"});

@@ -201,22 +201,12 @@ TEST(SearchCommand, ACacheWithoutRoomIsSearchedFromMemory) {
     if (!disk.active())
         GTEST_SKIP() << TinyDisk::whyNot;
     Scratch dir;
-    Library big;
-    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (int i = 0; i < 2000; ++i) {
-        const std::string code = {'G', digits[i / 1296], digits[i / 36 % 36], digits[i % 36]};
-        big.entry(("Hra " + std::to_string(i)).c_str(), code.c_str());
-        std::string text;
-        for (int w = 0; w < 40; ++w)
-            text += "heslo" + std::to_string(i * 40 + w) + " ";
-        big.text(code.c_str(), plain(text + (i == 1999 ? "posledni" : "")).c_str());
-    }
-    dir.write("cheaty.vex", big.bytes());
+    dir.write("cheaty.vex", searchfixture::wordy(2000).bytes());
     ASSERT_TRUE(disk.fill(128 << 10));
     for (int run = 0; run < 2; ++run) {
         const auto r = vexlibtest::run(searchCommand, {"-C", dir.path(), "posledni"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, "cheaty.vex\tG1JJ\t1\tHra 1999\n");
+        EXPECT_EQ(r.out, "cheaty.vex\tWJJ1\t1\tHra 1999\n");
         EXPECT_EQ(r.err, "");
     }
 }
