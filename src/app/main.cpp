@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -143,8 +144,11 @@ int main(int argc, char** argv) {
     try {
         Brindlemar app(folder, settingsPath());
         // Indexes are built by this program run once more, so that quitting never waits for
-        // a build on a machine whose every core is busy.
-        app.search().buildWith(QCoreApplication::applicationFilePath());
+        // a build on a machine whose every core is busy; the very same program, even once an
+        // upgrade has put another in its place.
+        app.search().buildWith(QFileInfo::exists(QStringLiteral("/proc/self/exe"))
+                                   ? QStringLiteral("/proc/self/exe")
+                                   : QCoreApplication::applicationFilePath());
         QObject::connect(&app, &Brindlemar::finished, &qapp, &QApplication::quit);
         // Its reader runs at idle priority; on a busy machine the icon is read here instead.
         const QImage iconImage =

@@ -1,8 +1,9 @@
 #pragma once
 
 // Full-text search over every library of the catalogue, through their kept indexes. A worker
-// thread at idle priority checks each library against its index and builds those that are
-// missing or out of date, one after another (a preferred one first); one whose index another
+// thread checks each library against its index and builds those that are missing or out of
+// date, one after another (a preferred one first), at idle priority (the program's builds run
+// in a builder process of their own, which the worker only waits for); one whose index another
 // process keeps locked is left for a moment while the others go on. A query answers from the
 // libraries whose index is ready and names the others, with the reason. The indexes have one
 // owner, an IndexKeeper: the worker and the queries use only the connections it hands out.

@@ -9,7 +9,9 @@
 // An index that cannot be kept in the cache folder, at the start or part-way through its build,
 // or that can no longer be opened there after it was checked, is built in memory for the rest
 // of the run; a file the cache still holds is never answered from in its place. Another
-// process's lock on an index is waited for only briefly: the library is left for later.
+// process's lock on an index is waited for only briefly: the library is left for later. The
+// builds in the cache may run in a builder process (IndexBuildProcess), which the keeper ends,
+// never waits for, when a build is stopped.
 
 #include "textsearch/IndexBuildProcess.h"
 #include "textsearch/KeptIndex.h"
