@@ -214,6 +214,9 @@ KeptIndex::Opened KeptIndex::open(const QString& file, const std::atomic<bool>* 
         remove(file);
         madeAnew = true;
     }
+    // An empty file left by the attempt (a full disk) holds nothing worth keeping.
+    if (failure != Failure::Busy && QFileInfo::exists(file) && QFileInfo(file).size() == 0)
+        remove(file);
     return {nullptr, failure};
 }
 
