@@ -94,8 +94,7 @@ void checkExpression(const SearchQuery& query) {
         if (beginning)
             ++at;
         if (beginning == (words.back().size() == 1))
-            fail("a single letter taken for a beginning, or a longer word for itself",
-                 expression);
+            fail("a single letter taken for a beginning, or a longer word for itself", expression);
         ++term;
     }
     if (term != terms.size())
