@@ -155,7 +155,7 @@ void ensureBuilt() {
     std::atomic<bool> ok{true};
     const auto work = [&] {
         for (std::size_t i; (i = next++) < f.libraries.size();) {
-            const auto index = KeptIndex::open(f.indexFile(i));
+            const auto index = KeptIndex::open(f.indexFile(i)).index;
             const auto id = LibraryIdentity::of(f.libraries[i].path);
             if (!index || !id)
                 ok = false;
@@ -217,7 +217,7 @@ void FirstBuild(benchmark::State& state) {
         t0 = Clock::now();
         {
             // Closed within the measure: the write-ahead log is copied into the file then.
-            const auto index = KeptIndex::open(file);
+            const auto index = KeptIndex::open(file).index;
             if (!index || KeptIndexFill::fill(*index, library) != KeptIndexFill::Outcome::Built) {
                 state.SkipWithError("the index was not built");
                 break;
@@ -264,10 +264,10 @@ void Query(benchmark::State& state, const char* text) {
     std::size_t found = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const auto results = search.search(query);
+        const auto answer = search.search(query);
         ms.push_back(millisecondsSince(t0));
         state.SetIterationTime(ms.back() / 1e3);
-        found = results.size();
+        found = answer.results.size();
     }
     timeCounters(state, ms);
     state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
@@ -277,7 +277,7 @@ void Query(benchmark::State& state, const char* text) {
 void ResultsPage(benchmark::State& state) {
     CatalogueSearch& search = queried();
     const SearchQuery query{QString::fromUtf8(kQueries[0].text)};
-    auto results = search.search(query);
+    auto results = search.search(query).results;
     results.resize(std::min<std::size_t>(results.size(), 20));
     std::vector<double> ms;
     for (auto _ : state) {
@@ -366,7 +366,7 @@ const std::vector<std::string>& mistypedWords() {
         }
         std::vector<std::string> kept;
         for (const std::string& t : typed) {
-            if (search.search(SearchQuery(QString::fromStdString(t))).empty())
+            if (search.search(SearchQuery(QString::fromStdString(t))).results.empty())
                 kept.push_back(t);
         }
         return kept;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the reader of the favourites and history files. Besides the
-// sanitizers it aborts when an item read has a relative library path, an empty or help code, or
-// when writing the items read and reading them again does not give the same items.
+// sanitizers it aborts when an item read has a relative library path, an empty or help code,
+// when one could not be kept, or when writing the items read and reading them again does not
+// give the same items.
 #include "keptitems/KeptItemFile.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a relative library path");
         if (item.code.empty() || item.code.front() == 'R')
             fail("an empty or help code");
+        if (!KeptItemFile::canHold(item))
+            fail("an item read that would be refused");
     }
     int again = 0;
     if (KeptItemFile::parse(KeptItemFile::serialise(items), &again) != items || again != 0)

@@ -2,7 +2,7 @@
 // before the first 0xFF (never UTF-8) are the query, those after it a text to look in (the same
 // bytes when there is no 0xFF). Besides the sanitizers it aborts when a token holds anything
 // but [a-z0-9], a term is empty or repeated, the limits on terms and tokens are passed, the
-// engine expression is not the quoted phrases it should be or SQLite's FTS5 refuses it, a hit
+// engine expression does not read back as the query's terms or SQLite's FTS5 refuses it, a hit
 // leaves the text or begins inside a word, the engine and the hits disagree on whether the
 // text holds every term, the text shown for a correction of its words does not read back as
 // the corrected query, or the count of slips between two of its words breaks a law of
@@ -65,32 +65,45 @@ int matches(const std::string& expression) {
     return rows;
 }
 
-// Every term a quoted phrase of its tokens, the last one a prefix unless it is a single letter,
-// joined by AND.
+// The expression read back as the engine reads it: quoted phrases joined by AND, one for each
+// term in order, each holding its term's words and nothing else, marked as a beginning unless
+// its last word is a single letter (which stands for itself).
 void checkExpression(const SearchQuery& query) {
-    std::string expected;
-    for (const SearchQuery::Term& term : query.terms()) {
-        std::string phrase;
-        for (const std::string& token : term.tokens)
-            phrase += (phrase.empty() ? "" : " ") + token;
-        const bool beginning = term.tokens.back().size() >= 2;
-        expected += (expected.empty() ? "\"" : " AND \"") + phrase + (beginning ? "\"*" : "\"");
-    }
     const std::string expression = query.engineExpression();
-    if (expression != expected)
-        fail("unexpected expression", expression);
-    std::size_t quotes = 0;
-    for (const char c : expression) {
-        if (c == '"')
-            ++quotes;
-        else if (quotes % 2 == 1 && !SearchQuery::isWordByte(static_cast<unsigned char>(c)) &&
-                 c != ' ')
-            fail("a quoted phrase holds more than words", expression);
-    }
-    if (quotes % 2 != 0)
-        fail("unbalanced quotes", expression);
     if (query.isEmpty() != expression.empty())
         fail("an empty query with an expression, or the other way round", expression);
+    const auto& terms = query.terms();
+    std::size_t at = 0, term = 0;
+    while (at < expression.size()) {
+        if (term > 0) {
+            if (expression.compare(at, 5, " AND ") != 0)
+                fail("terms not joined by AND", expression);
+            at += 5;
+        }
+        if (at >= expression.size() || expression[at] != '"')
+            fail("a term that is no quoted phrase", expression);
+        const std::size_t close = expression.find('"', at + 1);
+        if (close == std::string::npos)
+            fail("unbalanced quotes", expression);
+        std::vector<std::string> words{std::string()};
+        for (std::size_t i = at + 1; i < close; ++i) {
+            if (expression[i] == ' ')
+                words.emplace_back();
+            else
+                words.back() += expression[i];
+        }
+        if (term >= terms.size() || words != terms[term].tokens)
+            fail("a phrase that is not its term's words", expression);
+        at = close + 1;
+        const bool beginning = at < expression.size() && expression[at] == '*';
+        if (beginning)
+            ++at;
+        if (beginning == (words.back().size() == 1))
+            fail("a single letter taken for a beginning, or a longer word for itself", expression);
+        ++term;
+    }
+    if (term != terms.size())
+        fail("a term missing from the expression", expression);
 }
 
 void checkTerms(const SearchQuery& query) {

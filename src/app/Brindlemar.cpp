@@ -71,6 +71,8 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
         [this] { return m_settings.fullScreen == 1; });
     createWindows();
     catalogueChanged();
+    // A build under way stops as the run ends, not once the windows are gone.
+    connect(this, &Brindlemar::finished, this, [this] { m_search.stop(); });
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -7,23 +7,31 @@
 #include "app/StartupWarmup.h"
 #include "app/ThreadPriority.h"
 #include "app/Trace.h"
+#include "app/Unit4.h"
 #include "app/WaitTracer.h"
 #include "app/WorkingFolder.h"
 #include "appearance/FontSubstitutions.h"
 #include "appearance/FullScreenScale.h"
+#include "textsearch/IndexBuildProcess.h"
 #include "widgets/DrawingThreads.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <future>
+#include <unistd.h>
 
 namespace {
 
@@ -72,9 +80,38 @@ QString workingFolder() {
     return folder.path;
 }
 
+// A termination signal (a session manager at logout, kill) ends the run as closing the main
+// window does, the settings written and nothing waited for; the handler can only tell the
+// event loop, through a pipe.
+int g_terminated[2] = {-1, -1};
+
+void onTermination(int) {
+    const char byte = 1;
+    (void)!::write(g_terminated[1], &byte, 1);
+}
+
+void closeOnTermination(QWidget* mainWindow) {
+    if (::pipe2(g_terminated, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_terminated[0], QSocketNotifier::Read, mainWindow);
+    QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
+        char byte;
+        while (::read(g_terminated[0], &byte, 1) > 0) {
+        }
+        mainWindow->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], IndexBuildProcess::Option) == 0)
+        return IndexBuildProcess::run(argc, argv);
     Trace::mark("main");
     if (answeredAtOnce(argc, argv))
         return 0;
@@ -109,6 +146,12 @@ int main(int argc, char** argv) {
         return 2;
     try {
         Brindlemar app(folder, settingsPath());
+        // Indexes are built by this program run once more, so that quitting never waits for
+        // a build on a machine whose every core is busy; the very same program, even once an
+        // upgrade has put another in its place.
+        app.search().buildWith(QFileInfo::exists(QStringLiteral("/proc/self/exe"))
+                                   ? QStringLiteral("/proc/self/exe")
+                                   : QCoreApplication::applicationFilePath());
         QObject::connect(&app, &Brindlemar::finished, &qapp, &QApplication::quit);
         // Its reader runs at idle priority; on a busy machine the icon is read here instead.
         const QImage iconImage =
@@ -117,6 +160,7 @@ int main(int argc, char** argv) {
                 : QImage(iconFile);
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconImage)));
         app.start();
+        closeOnTermination(app.form4());
         qapp.exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, Brindlemar::applicationTitle,

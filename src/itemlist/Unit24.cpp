@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kWaitingTick = 250; // ms between looks at builds in progress
 constexpr int kPage = 7;          // result rows a page key moves
+constexpr int kListBottom = 320;  // the result list ends above the buttons
 
 } // namespace
 
@@ -80,6 +81,8 @@ void TForm24::buildControls() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(10, 52, 460, 16);
     Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     WindowSetup::setPixelFont(Label1, "Arial", 12, true);
 
     m_model = new TextSearchModel(m_app.search(), this);
@@ -224,53 +227,111 @@ QString TForm24::readinessText(const std::vector<int>& libraries) const {
     return QStringLiteral("Připravuji… %1 %").arg(percent);
 }
 
+// Every library the query could not search, each with its reason; those still being prepared
+// are counted in the readiness text instead.
+QString TForm24::leftOutText(const std::vector<CatalogueSearch::LeftOut>& leftOut) const {
+    QStringList named;
+    for (const CatalogueSearch::LeftOut& l : leftOut) {
+        QString why;
+        switch (l.why) {
+        case CatalogueSearch::Why::Preparing:
+            continue;
+        case CatalogueSearch::Why::Locked:
+            why = QStringLiteral("její rejstřík drží jiný program");
+            break;
+        case CatalogueSearch::Why::Changing:
+            why = QStringLiteral("soubor se pořád mění");
+            break;
+        case CatalogueSearch::Why::Unreadable:
+            why = QStringLiteral("soubor nelze přečíst jako knihovnu");
+            break;
+        case CatalogueSearch::Why::NoRoom:
+            why = QStringLiteral("na rejstřík není místo na disku ani v paměti");
+            break;
+        }
+        const QString item =
+            QStringLiteral("%1 (%2)").arg(m_app.search().library(l.library).name, why);
+        if (!named.contains(item))
+            named << item;
+    }
+    return named.isEmpty() ? QString() : QStringLiteral("Nelze prohledat: ") + named.join(u", ");
+}
+
+// The status line: what was found, how far the preparation has come, and what could not be
+// searched; on as many lines as it takes, the list below it.
+void TForm24::showStatus() {
+    QStringList parts{m_found};
+    if (!m_preparing.isEmpty())
+        parts << m_preparing;
+    if (!m_leftOut.isEmpty())
+        parts << m_leftOut;
+    const QString text = parts.join(QStringLiteral(" – "));
+    Label1->setText(text);
+    Label1->setAccessibleName(text);
+    const int height =
+        std::max(16, Label1->fontMetrics()
+                         .boundingRect(QRect(0, 0, Label1->width(), 1000), Qt::TextWordWrap, text)
+                         .height());
+    Label1->resize(Label1->width(), height);
+    const int top = Label1->y() + height + 4;
+    ListBox1->setGeometry(ListBox1->x(), top, ListBox1->width(), kListBottom - top);
+}
+
+// Whether any of these libraries may still become ready by itself.
+bool TForm24::anyComing(const std::vector<int>& libraries) const {
+    return std::any_of(libraries.begin(), libraries.end(), [&](int i) {
+        const auto r = m_app.search().readiness(i);
+        return r == CatalogueSearch::Readiness::Checking ||
+               r == CatalogueSearch::Readiness::Building ||
+               r == CatalogueSearch::Readiness::Waiting;
+    });
+}
+
 void TForm24::runQuery() {
     const SearchQuery query(Edit1->text());
     const std::vector<int> libraries = searched();
-    const QString preparing = readinessText(libraries);
     m_ready.clear();
     for (int i : libraries) {
         if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
             m_ready.push_back(i);
     }
-    if (preparing.isEmpty())
-        m_waiting.stop();
-    else if (!m_waiting.isActive())
-        m_waiting.start();
+    std::optional<QueryCorrection> correction;
     if (query.isEmpty()) {
-        showCorrection(false);
         // Looked at again while indexes are built: the chosen row stays.
         const int keep = showingKept() && ListBox1->currentIndex().isValid()
                              ? ListBox1->currentIndex().row()
                              : -1;
         m_model->clear();
         useKeptList(true);
+        m_leftOut.clear();
         showKept(keep);
-        if (!preparing.isEmpty())
-            Label1->setText(Label1->text() + QStringLiteral(" – ") + preparing);
-        return;
+    } else {
+        useKeptList(false);
+        const int only = libraries.size() == 1 ? libraries.front() : -1;
+        auto answer = ForgivingSearch::search(
+            m_app.search(), query,
+            m_asTyped ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven, only);
+        correction = std::move(answer.correction);
+        m_model->setResults(correction ? correction->query() : query, std::move(answer.results));
+        const int found = m_model->rowCount();
+        m_found = correction   ? correction->note(Edit1->text())
+                  : found == 0 ? QStringLiteral("Nic nenalezeno")
+                               : QStringLiteral("Nalezeno položek: %1").arg(found);
+        m_leftOut = leftOutText(answer.leftOut);
+        if (found > 0)
+            ListBox1->setCurrentIndex(m_model->index(0));
     }
-    useKeptList(false);
-    const int only = libraries.size() == 1 ? libraries.front() : -1;
-    auto answer = ForgivingSearch::search(
-        m_app.search(), query,
-        m_asTyped ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven, only);
-    const auto& correction = answer.correction;
-    m_model->setResults(correction ? correction->query() : query, std::move(answer.results));
     showCorrection(correction.has_value());
-    const int found = m_model->rowCount();
-    QString text = correction   ? correction->note(Edit1->text())
-                   : found == 0 ? QStringLiteral("Nic nenalezeno")
-                                : QStringLiteral("Nalezeno položek: %1").arg(found);
     // Results of libraries still being prepared are missing: the user is told how far it is.
-    if (!preparing.isEmpty())
-        text += QStringLiteral(" – ") + preparing;
-    Label1->setText(text);
+    m_preparing = readinessText(libraries);
+    showStatus();
     // The note may run beyond what its line shows.
     if (correction)
-        Label1->setToolTip(text);
-    if (found > 0)
-        ListBox1->setCurrentIndex(m_model->index(0));
+        Label1->setToolTip(Label1->text());
+    if (!anyComing(libraries))
+        m_waiting.stop();
+    else if (!m_waiting.isActive())
+        m_waiting.start();
 }
 
 // The status shares its line with the button that searches the words as typed.
@@ -281,8 +342,8 @@ void TForm24::showCorrection(bool shown) {
         Label1->setToolTip({});
 }
 
-// While indexes are built: the query again when another library has become ready, else only
-// how far the preparation has come.
+// While indexes are built or wait for another program: the query again when another library
+// has become ready, else only how far the preparation has come.
 void TForm24::lookAgain() {
     const std::vector<int> libraries = searched();
     std::vector<int> ready;
@@ -290,18 +351,13 @@ void TForm24::lookAgain() {
         if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
             ready.push_back(i);
     }
-    if (ready != m_ready) {
-        runQuery();
-        return;
-    }
     const QString preparing = readinessText(libraries);
-    if (preparing.isEmpty()) {
+    if (ready != m_ready || !anyComing(libraries) || preparing.isEmpty() != m_preparing.isEmpty()) {
         runQuery();
         return;
     }
-    QString text = Label1->text();
-    const qsizetype at = text.indexOf(QStringLiteral("Připravuji"));
-    Label1->setText(at < 0 ? preparing : text.left(at) + preparing);
+    m_preparing = preparing;
+    showStatus();
 }
 
 bool TForm24::eventFilter(QObject* watched, QEvent* event) {
@@ -421,10 +477,11 @@ void TForm24::showKept(int keepRow) {
     add(QStringLiteral("Oblíbené"), kept.favourites(), true);
     add(QStringLiteral("Naposledy otevřené"), kept.history(), false);
     m_kept->setRows(std::move(rows));
-    Label1->setText(m_kept->rowCount() == 0
-                        ? QStringLiteral("Zatím žádné oblíbené ani naposledy otevřené položky "
-                                         "(Ctrl+D v textu položky)")
-                        : QStringLiteral("Oblíbené a naposledy otevřené položky"));
+    m_found = m_kept->rowCount() == 0
+                  ? QStringLiteral("Zatím žádné oblíbené ani naposledy otevřené položky "
+                                   "(Ctrl+D v textu položky)")
+                  : QStringLiteral("Oblíbené a naposledy otevřené položky");
+    showStatus();
     moveCurrent(keepRow < 0 ? 0 : keepRow, 1);
 }
 

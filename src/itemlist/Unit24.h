@@ -8,6 +8,7 @@
 // click on "Hledat přesně" searches the words exactly as typed.
 
 #include "app/FormDialog.h"
+#include "textsearch/CatalogueSearch.h"
 #include "textsearch/SearchQuery.h"
 
 #include <QTimer>
@@ -71,6 +72,9 @@ private:
     void lookAgain();
     std::vector<int> searched() const;
     QString readinessText(const std::vector<int>& libraries) const;
+    QString leftOutText(const std::vector<CatalogueSearch::LeftOut>& leftOut) const;
+    bool anyComing(const std::vector<int>& libraries) const;
+    void showStatus();
     bool Edit1KeyDown(QKeyEvent* event);
     void openResult(int row);
     void openCurrent();
@@ -83,6 +87,9 @@ private:
     KeptItemsDelegate* m_keptDelegate = nullptr;
     QTimer m_waiting;         // while indexes are being built
     std::vector<int> m_ready; // which searched libraries were ready at the last query
+    QString m_found;          // the status: what the query found, or what the kept list holds
+    QString m_preparing;      // how far the indexes it waits for have come
+    QString m_leftOut;        // the libraries it could not search, and why
     bool m_asTyped = false;   // the words typed searched without corrections, until changed
     Choice m_chosen;
 

@@ -1,10 +1,14 @@
 #pragma once
 
 // One list of kept items on disk: UTF-8 text, an item a line, LIBRARY<TAB>CODE<TAB>NAME, the
-// newest first. A line that does not read as an item is skipped and the rest kept. Every change
-// reads the file again and writes it whole, atomically, under a lock that every process of the
-// program takes, so that two of them running at once never lose each other's items; a file
-// that exists but cannot be read is never written over.
+// newest first. What a field cannot hold as it is (a tab, a line end or another control
+// character, a backslash) is written as \t, \n, \r, \xHH or \\, so a library path or a code
+// of any bytes reads back the same; any other backslash is read as it stands. A line that does
+// not read as an item is skipped and the rest kept. Every change reads the file again and
+// writes it whole, atomically, under a lock of the kept items' own (.kept-items.lock in the
+// same folder) that every process of the program takes, so that two of them running at once
+// never lose each other's items, and an update of the libraries beside them never holds them
+// up; a file that exists but cannot be read is never written over. Reasons are in Czech.
 
 #include "keptitems/KeptItem.h"
 
@@ -40,6 +44,8 @@ public:
 
     static std::vector<KeptItem> parse(const QByteArray& text, int* skipped = nullptr);
     static QByteArray serialise(const std::vector<KeptItem>& items);
+    // Whether the item, once written, reads back as itself.
+    static bool canHold(const KeptItem& item);
 
 private:
     QString m_path;

@@ -3,10 +3,12 @@
 // The user's favourite items and the items opened last, across every library, kept in
 // favourites.tsv and history.tsv of the program's data folder ($XDG_DATA_HOME/brindlemar).
 // Each change is written at once; when a file cannot be written (or could not be read, and so
-// is left as it is) the change holds for this run and lastError() says why.
+// is left as it is) the change holds for this run, is merged with what the file holds at every
+// reload, and goes with the next change that is written; lastError() says why, in Czech.
 
 #include "keptitems/KeptItemFile.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,16 +24,17 @@ public:
     explicit KeptItems(const QString& folder);
 
     // Both lists as their files hold them now (another copy of the program may have changed
-    // them).
+    // them), with this run's changes that could not be written.
     void reload();
 
-    const std::vector<KeptItem>& favourites() const { return m_favourites; }
-    const std::vector<KeptItem>& history() const { return m_history; }
+    const std::vector<KeptItem>& favourites() const { return m_favourites.items; }
+    const std::vector<KeptItem>& history() const { return m_history.items; }
     bool isFavourite(const QString& library, std::string_view code) const;
     std::set<std::string> favouriteCodesIn(const QString& library) const;
 
     // Marks the item a favourite (the newest), or takes the mark away; true when it is one now.
-    // Help items ("R" codes) are never kept.
+    // Help items ("R" codes) are never kept, nor an item its file could not read back (a relative
+    // path, say): lastError() says so.
     bool toggleFavourite(const KeptItem& item);
     // The item was shown: first in the history, once, which keeps the newest HistoryLength.
     void noteOpened(const KeptItem& item);
@@ -40,14 +43,26 @@ public:
 
     // Why the last change could not be saved; empty when it was.
     const QString& lastError() const { return m_lastError; }
+    // Whether the last item was refused altogether (lastError() says why), not only unsaved.
+    bool lastRefused() const { return m_refused; }
 
 private:
     using Change = std::function<void(std::vector<KeptItem>&)>;
-    void apply(const KeptItemFile& file, std::vector<KeptItem>& items, const Change& change);
+    struct List {
+        explicit List(QString path) : file(std::move(path)) {}
+        KeptItemFile file;
+        std::vector<KeptItem> read;   // as the file held them when last read or written
+        std::vector<Change> unsaved;  // this run's changes the file does not hold
+        std::vector<KeptItem> items;  // what the user sees: the two together
+        std::size_t limit = SIZE_MAX; // items kept at most
+    };
+    void reload(List& list);
+    void apply(List& list, const Change& change);
+    QString write(List& list);
+    bool refused(const KeptItem& item);
 
-    KeptItemFile m_favouritesFile;
-    KeptItemFile m_historyFile;
-    std::vector<KeptItem> m_favourites;
-    std::vector<KeptItem> m_history;
+    List m_favourites;
+    List m_history;
     QString m_lastError;
+    bool m_refused = false;
 };

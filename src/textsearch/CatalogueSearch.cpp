@@ -2,46 +2,54 @@
 
 #include "app/ThreadPriority.h"
 #include "app/Trace.h"
-#include "textsearch/KeptIndexFill.h"
-#include "textsearch/SearchCache.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
-// A build another process has under way is looked at again after this long.
-constexpr auto kBusyPause = std::chrono::milliseconds(300);
-// A library that changes while it is read is read again this many times before it waits for
-// the next rescan.
-constexpr int kChangedRetries = 3;
+using Clock = std::chrono::steady_clock;
+
+// A library whose index another process holds, or whose file kept changing, is tried again
+// after this long, once the others are done.
+constexpr auto kRetryPause = std::chrono::seconds(1);
+// How often a tool waiting for another process's build looks again.
+constexpr auto kOthersLook = std::chrono::milliseconds(100);
 
 } // namespace
 
 struct CatalogueSearch::Slot {
     QString path;
-    QString file; // of its index
     std::atomic<int> readiness{int(Readiness::Checking)};
+    std::atomic<int> why{int(Why::Preparing)};
     std::atomic<int> permille{0};
     std::atomic<bool> cancel{false};
-    std::atomic<bool> damaged{false}; // found damaged by a query: made anew
+    Clock::time_point retryAt{}; // m_mutex held
 
     Readiness state() const { return Readiness(readiness.load()); }
-    void set(Readiness r) { readiness.store(int(r)); }
+    void set(Readiness r, Why w = Why::Preparing) {
+        why.store(int(w));
+        readiness.store(int(r));
+    }
 };
 
 CatalogueSearch::CatalogueSearch(QString cacheFolder, Builds builds)
-    : m_cacheFolder(std::move(cacheFolder)), m_builds(builds), m_worker([this] { work(); }) {}
+    : m_cacheFolder(std::move(cacheFolder)), m_builds(builds), m_keeper(m_cacheFolder),
+      m_worker([this] { work(); }) {}
 
 CatalogueSearch::~CatalogueSearch() {
+    stop();
+    m_worker.join();
+}
+
+void CatalogueSearch::stop() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
         for (const auto& slot : m_slots)
             slot->cancel.store(true);
     }
+    m_keeper.interruptBuild();
     m_wake.notify_all();
-    m_worker.join();
 }
 
 void CatalogueSearch::setLibraries(std::vector<Library> libraries) {
@@ -49,7 +57,6 @@ void CatalogueSearch::setLibraries(std::vector<Library> libraries) {
     for (const Library& l : libraries) {
         auto slot = std::make_shared<Slot>();
         slot->path = l.path;
-        slot->file = SearchCache::fileFor(m_cacheFolder, l.path);
         fresh.push_back(std::move(slot));
     }
     {
@@ -57,8 +64,8 @@ void CatalogueSearch::setLibraries(std::vector<Library> libraries) {
         for (const auto& slot : m_slots)
             slot->cancel.store(true);
         m_slots = std::move(fresh);
-        ++m_generation;
     }
+    m_keeper.interruptBuild();
     m_libraries = std::move(libraries);
     m_readers.clear();
     m_readers.resize(m_libraries.size());
@@ -87,6 +94,12 @@ CatalogueSearch::Readiness CatalogueSearch::readiness(int i) const {
                                              : Readiness::Unavailable;
 }
 
+CatalogueSearch::Why CatalogueSearch::whyNotReady(int i) const {
+    std::lock_guard lock(m_mutex);
+    return i >= 0 && i < int(m_slots.size()) ? Why(m_slots[std::size_t(i)]->why.load())
+                                             : Why::Unreadable;
+}
+
 int CatalogueSearch::permille(int i) const {
     std::lock_guard lock(m_mutex);
     return i >= 0 && i < int(m_slots.size()) ? m_slots[std::size_t(i)]->permille.load() : 0;
@@ -100,168 +113,248 @@ int CatalogueSearch::indexOf(const QString& path) const {
     return -1;
 }
 
-CatalogueSearch::Slot* CatalogueSearch::nextToBuild() {
-    Slot* first = nullptr;
-    for (const auto& slot : m_slots) {
-        if (slot->state() != Readiness::Building)
-            continue;
-        if (slot->path == m_preferred)
-            return slot.get();
-        if (!first)
-            first = slot.get();
+CatalogueSearch::Job
+CatalogueSearch::nextJob(std::shared_ptr<Slot>& slot,
+                         std::optional<std::chrono::steady_clock::time_point>& wakeAt) {
+    for (const auto& s : m_slots) {
+        if (s->state() == Readiness::Checking) {
+            slot = s;
+            return Job::Check;
+        }
     }
-    return first;
+    for (const auto& s : m_slots) {
+        if (s->state() == Readiness::Building && (!slot || s->path == m_preferred))
+            slot = s;
+    }
+    if (slot)
+        return Job::Build;
+    const auto now = Clock::now();
+    for (const auto& s : m_slots) {
+        if (s->state() != Readiness::Waiting)
+            continue;
+        if (s->retryAt <= now) {
+            slot = s;
+            return Job::Retry;
+        }
+        wakeAt = std::min(wakeAt.value_or(s->retryAt), s->retryAt);
+    }
+    return Job::None;
 }
 
 void CatalogueSearch::work() {
-    // Reading and indexing whole libraries must never take a core from the interface.
-    if (m_builds == Builds::AtIdlePriority)
-        ThreadPriority::yieldToInterface();
     std::unique_lock lock(m_mutex);
-    for (;;) {
+    m_wake.wait(lock, [&] { return m_started || m_stop; });
+    // Reading and indexing whole libraries must never take a core from the interface. Where
+    // the builds run in processes of their own, this thread only waits for them and checks, and
+    // at normal priority it is never kept waiting for a core when the run ends; what it still
+    // builds itself (an index in memory) it builds on a thread at idle priority.
+    if (m_builds == Builds::AtIdlePriority && !m_keeper.buildsElsewhere())
+        ThreadPriority::yieldToInterface();
+    work(lock);
+}
+
+void CatalogueSearch::work(std::unique_lock<std::mutex>& lock) {
+    while (!m_stop) {
+        if (!m_started) {
+            m_wake.wait(lock);
+            continue;
+        }
         std::shared_ptr<Slot> slot;
-        bool check = false;
-        m_wake.wait(lock, [&] {
-            if (m_stop)
-                return true;
-            if (!m_started)
-                return false;
-            for (const auto& s : m_slots) {
-                if (s->state() == Readiness::Checking) {
-                    slot = s;
-                    check = true;
-                    return true;
-                }
-            }
-            if (Slot* next = nextToBuild()) {
-                for (const auto& s : m_slots) {
-                    if (s.get() == next)
-                        slot = s;
-                }
-                return true;
-            }
+        std::optional<Clock::time_point> wakeAt;
+        const Job job = nextJob(slot, wakeAt);
+        if (job == Job::None && !m_swept) {
+            sweepOnce(lock);
+            continue;
+        }
+        if (job == Job::None) {
             m_busy = false;
             m_settled.notify_all();
-            return false;
-        });
-        if (m_stop)
-            return;
+            if (wakeAt)
+                m_wake.wait_until(lock, *wakeAt);
+            else
+                m_wake.wait(lock);
+            continue;
+        }
         m_busy = true;
         lock.unlock();
-        if (check)
+        if (job == Job::Check)
             checkOne(*slot);
-        else
+        else if (job == Job::Build)
             buildOne(*slot);
+        else
+            retryOne(*slot);
         lock.lock();
     }
 }
 
-// The worker's connection to a library's index. One to an index held only in memory stays
-// open for the run, since such an index lives only while a connection to it does.
-KeptIndex* CatalogueSearch::workerIndex(const Slot& slot, std::unique_ptr<KeptIndex>& opened) {
-    if (const auto kept = m_memoryKeepers.find(slot.file); kept != m_memoryKeepers.end())
-        return kept->second.get();
-    opened = KeptIndex::open(slot.file);
-    if (opened && opened->inMemory()) {
-        KeptIndex* index = opened.get();
-        m_memoryKeepers.emplace(slot.file, std::move(opened));
-        return index;
-    }
-    return opened.get();
+// Once every library is settled: the indexes of libraries that are gone, and those beyond the
+// cache's bound, are removed.
+void CatalogueSearch::sweepOnce(std::unique_lock<std::mutex>& lock) {
+    m_swept = true;
+    m_busy = true;
+    std::vector<QString> inUse;
+    for (const auto& s : m_slots)
+        inUse.push_back(s->path);
+    lock.unlock();
+    m_keeper.sweep(inUse);
+    lock.lock();
 }
 
-bool CatalogueSearch::checkOne(Slot& slot) {
-    const auto id = LibraryIdentity::of(slot.path);
-    if (!id) {
-        slot.set(Readiness::Unavailable);
-        return false;
+void CatalogueSearch::settle(Slot& slot, const IndexKeeper::Outcome& outcome) {
+    using Trouble = IndexKeeper::Trouble;
+    std::lock_guard lock(m_mutex);
+    if (slot.cancel.load())
+        return; // a newer list of libraries has taken this one's place
+    switch (outcome.trouble) {
+    case Trouble::None:
+        slot.set(outcome.ready ? Readiness::Ready : Readiness::Building);
+        break;
+    case Trouble::Locked:
+    case Trouble::Changing:
+        slot.retryAt = Clock::now() + kRetryPause;
+        slot.set(Readiness::Waiting,
+                 outcome.trouble == Trouble::Locked ? Why::Locked : Why::Changing);
+        break;
+    case Trouble::Unreadable:
+        slot.set(Readiness::Unavailable, Why::Unreadable);
+        break;
+    case Trouble::NoRoom:
+        slot.set(Readiness::Unavailable, Why::NoRoom);
+        break;
+    case Trouble::Cancelled:
+        break;
     }
-    std::unique_ptr<KeptIndex> opened;
-    KeptIndex* index = workerIndex(slot, opened);
-    const bool current = index && index->isCurrentFor(*id);
-    slot.set(current ? Readiness::Ready : Readiness::Building);
-    return current;
+}
+
+void CatalogueSearch::checkOne(Slot& slot) {
+    settle(slot, m_keeper.check(slot.path, &slot.cancel));
+}
+
+void CatalogueSearch::holdMidway(const Slot& slot) {
+    const auto held = [&] {
+        return Hold(m_held.load()) == Hold::AfterFirstBatch && !slot.cancel.load();
+    };
+    if (!held())
+        return;
+    m_holdingMidway.store(true);
+    while (held())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    m_holdingMidway.store(false);
 }
 
 void CatalogueSearch::buildOne(Slot& slot) {
-    while (m_held.load() && !slot.cancel.load())
+    while (Hold(m_held.load()) == Hold::BeforeReading && !slot.cancel.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     Trace::mark("search index: build", slot.path.toUtf8().constData());
-    if (slot.damaged.exchange(false) && !m_memoryKeepers.count(slot.file))
-        KeptIndex::remove(slot.file);
-    std::unique_ptr<KeptIndex> opened;
-    KeptIndex* index = workerIndex(slot, opened);
-    if (!index) {
-        slot.set(Readiness::Unavailable);
-        return;
-    }
-    KeptIndexFill::Outcome outcome = KeptIndexFill::Outcome::Failed;
-    for (int changed = 0; changed <= kChangedRetries && !slot.cancel.load();) {
-        outcome = KeptIndexFill::fill(*index, slot.path, {&slot.cancel, &slot.permille});
-        if (outcome == KeptIndexFill::Outcome::Changed) {
-            ++changed;
-            continue;
-        }
-        if (outcome != KeptIndexFill::Outcome::Busy)
-            break;
-        // Another process builds it: once it is done, its index serves here too.
-        std::this_thread::sleep_for(kBusyPause);
-        const auto id = LibraryIdentity::of(slot.path);
-        if (id && index->isCurrentFor(*id)) {
-            outcome = KeptIndexFill::Outcome::Built;
-            break;
-        }
-    }
-    if (slot.cancel.load())
-        return; // a newer list of libraries has taken this one's place
+    const IndexKeeper::Outcome outcome =
+        m_keeper.build(slot.path, {&slot.cancel, &slot.permille, [&] { holdMidway(slot); }});
     slot.permille.store(1000);
-    slot.set(outcome == KeptIndexFill::Outcome::Built ? Readiness::Ready : Readiness::Unavailable);
-    Trace::mark("search index:", outcome == KeptIndexFill::Outcome::Built ? "ready" : "none");
+    settle(slot, outcome);
+    Trace::mark("search index:", outcome.ready ? "ready" : "none");
 }
 
-KeptIndex* CatalogueSearch::reader(int i) {
-    auto& r = m_readers[std::size_t(i)];
-    if (!r) {
-        std::shared_ptr<Slot> slot;
-        {
-            std::lock_guard lock(m_mutex);
-            slot = m_slots[std::size_t(i)];
+// A library left waiting: current by now (another process may have built it), or built here;
+// it goes on waiting, its reason shown, until one of them is so.
+void CatalogueSearch::retryOne(Slot& slot) {
+    IndexKeeper::Outcome outcome = m_keeper.check(slot.path, &slot.cancel);
+    if (!outcome.ready && outcome.trouble == IndexKeeper::Trouble::None) {
+        slot.permille.store(0);
+        outcome = m_keeper.build(slot.path, {&slot.cancel, &slot.permille, {}});
+    }
+    settle(slot, outcome);
+}
+
+bool CatalogueSearch::isSettled() const {
+    if (!m_started)
+        return true;
+    return !m_busy && std::none_of(m_slots.begin(), m_slots.end(), [](const auto& s) {
+        return s->state() == Readiness::Checking || s->state() == Readiness::Building;
+    });
+}
+
+void CatalogueSearch::waitUntilSettled() {
+    std::unique_lock lock(m_mutex);
+    m_settled.wait(lock, [&] { return isSettled(); });
+}
+
+void CatalogueSearch::waitForOthers(std::chrono::milliseconds patience) {
+    const auto giveUp = Clock::now() + patience;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_settled.wait(lock, [&] { return isSettled(); });
+        std::vector<QString> waiting;
+        for (const auto& s : m_slots) {
+            if (s->state() == Readiness::Waiting)
+                waiting.push_back(s->path);
         }
-        r = KeptIndex::open(slot->file);
+        if (waiting.empty())
+            return;
+        const bool goesOn = std::any_of(waiting.begin(), waiting.end(), [&](const QString& path) {
+            return KeptIndex::builtLately(m_keeper.fileFor(path), patience);
+        });
+        if (!goesOn && Clock::now() >= giveUp)
+            return;
+        m_settled.wait_for(lock, kOthersLook);
+    }
+}
+
+CatalogueSearch::Why CatalogueSearch::refused(int i, IndexKeeper::Refusal refusal) {
+    m_readers[std::size_t(i)].reset();
+    if (refusal == IndexKeeper::Refusal::Locked)
+        return Why::Locked; // asked again by the next query
+    {
+        std::lock_guard lock(m_mutex);
+        Slot& slot = *m_slots[std::size_t(i)];
+        if (slot.state() == Readiness::Ready) {
+            slot.permille.store(0);
+            slot.set(refusal == IndexKeeper::Refusal::Changed ? Readiness::Checking
+                                                              : Readiness::Building);
+        }
+    }
+    m_wake.notify_all();
+    return Why::Preparing;
+}
+
+// The querying thread's connection to a ready library's index, checked against the file.
+IndexKeeper::Reader* CatalogueSearch::reader(int i, Why* why) {
+    auto& r = m_readers[std::size_t(i)];
+    if (r && !m_keeper.stillChecked(*r))
+        r.reset();
+    if (!r) {
+        IndexKeeper::Refusal refusal = IndexKeeper::Refusal::Changed;
+        r = m_keeper.reader(m_libraries[std::size_t(i)].path, &refusal);
+        if (!r) {
+            *why = refused(i, refusal);
+            return nullptr;
+        }
     }
     return r.get();
 }
 
-std::vector<CatalogueSearch::Result> CatalogueSearch::search(const SearchQuery& query, int only,
-                                                             int limit) {
+CatalogueSearch::Answer CatalogueSearch::search(const SearchQuery& query, int only, int limit) {
     struct Match {
         int library;
         KeptIndex::Ranked ranked;
     };
+    Answer answer;
     std::vector<Match> matches;
-    const auto failed = [&](int i, KeptIndex* index) {
-        // Opened again next time: another process may have held it a while.
-        const bool damaged = index && index->damaged();
-        m_readers[std::size_t(i)].reset();
-        if (damaged) {
-            // Made anew on the worker; until then this library is not searched.
-            std::lock_guard lock(m_mutex);
-            m_slots[std::size_t(i)]->damaged.store(true);
-            m_slots[std::size_t(i)]->set(Readiness::Building);
-            m_wake.notify_all();
-        }
-    };
+    const auto leave = [&](int i, Why why) { answer.leftOut.push_back({i, why}); };
     for (int i = 0; i < libraryCount(); ++i) {
-        if ((only >= 0 && i != only) || readiness(i) != Readiness::Ready)
+        if (only >= 0 && i != only)
             continue;
-        KeptIndex* index = reader(i);
-        auto ranked = index ? index->rank(query, limit) : std::nullopt;
-        if (!ranked) {
-            failed(i, index);
+        if (readiness(i) != Readiness::Ready) {
+            leave(i, whyNotReady(i));
             continue;
         }
-        for (const KeptIndex::Ranked& r : *ranked)
-            matches.push_back({i, r});
+        Why why = Why::Preparing;
+        IndexKeeper::Reader* r = reader(i, &why);
+        auto ranked = r ? r->index().rank(query, limit) : std::nullopt;
+        if (!ranked) {
+            leave(i, r ? refused(i, m_keeper.failed(*r)) : why);
+            continue;
+        }
+        for (const KeptIndex::Ranked& k : *ranked)
+            matches.push_back({i, k});
     }
     std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
         if (a.ranked.inName != b.ranked.inName)
@@ -288,10 +381,11 @@ std::vector<CatalogueSearch::Result> CatalogueSearch::search(const SearchQuery& 
         }
         if (ranked.empty())
             continue;
-        KeptIndex* index = reader(i);
-        auto found = index ? index->describe(ranked) : std::nullopt;
+        Why why = Why::Preparing;
+        IndexKeeper::Reader* r = reader(i, &why);
+        auto found = r ? r->index().describe(ranked) : std::nullopt;
         if (!found) {
-            failed(i, index);
+            leave(i, r ? refused(i, m_keeper.failed(*r)) : why);
             continue;
         }
         for (std::size_t k = 0; k < at.size(); ++k) {
@@ -299,47 +393,36 @@ std::vector<CatalogueSearch::Result> CatalogueSearch::search(const SearchQuery& 
             described[at[k]] = true;
         }
     }
-    std::vector<Result> out;
     for (std::size_t m = 0; m < results.size(); ++m) {
         if (described[m])
-            out.push_back(std::move(results[m]));
+            answer.results.push_back(std::move(results[m]));
     }
-    return out;
+    std::sort(answer.leftOut.begin(), answer.leftOut.end(),
+              [](const LeftOut& a, const LeftOut& b) { return a.library < b.library; });
+    return answer;
 }
 
 std::vector<QueryCorrection::Mistyped> CatalogueSearch::mistyped(const SearchQuery& query,
                                                                  int only) {
     std::vector<KeptIndex*> indexes;
     for (int i = 0; i < libraryCount(); ++i) {
-        if ((only < 0 || i == only) && readiness(i) == Readiness::Ready) {
-            if (KeptIndex* index = reader(i))
-                indexes.push_back(index);
-        }
+        if ((only >= 0 && i != only) || readiness(i) != Readiness::Ready)
+            continue;
+        Why why = Why::Preparing;
+        if (IndexKeeper::Reader* r = reader(i, &why))
+            indexes.push_back(&r->index());
     }
     return QueryCorrection::mistyped(query, indexes);
-}
-
-void CatalogueSearch::waitUntilSettled() {
-    std::unique_lock lock(m_mutex);
-    m_settled.wait(lock, [&] {
-        if (m_busy)
-            return false;
-        return std::none_of(m_slots.begin(), m_slots.end(),
-                            [](const auto& s) {
-                                return s->state() == Readiness::Checking ||
-                                       s->state() == Readiness::Building;
-                            }) ||
-               !m_started;
-    });
 }
 
 std::optional<std::set<std::string>> CatalogueSearch::holding(int library,
                                                               const std::set<std::string>& codes) {
     if (library < 0 || library >= libraryCount() || readiness(library) != Readiness::Ready)
         return std::nullopt;
-    KeptIndex* index = reader(library);
-    auto held = index ? index->holding(codes) : std::nullopt;
-    if (!held)
-        m_readers[std::size_t(library)].reset();
+    Why why = Why::Preparing;
+    IndexKeeper::Reader* r = reader(library, &why);
+    auto held = r ? r->index().holding(codes) : std::nullopt;
+    if (r && !held)
+        refused(library, m_keeper.failed(*r));
     return held;
 }

@@ -1,20 +1,23 @@
 #pragma once
 
 // Full-text search over every library of the catalogue, through their kept indexes. A worker
-// thread at idle priority checks each library against its index and builds those that are
-// missing or out of date, one after another (a preferred one first); the interface thread
-// only queries indexes that are ready. A library whose index is not ready yet is reported as
-// incomplete, and the others answer at once.
+// thread checks each library against its index and builds those that are missing or out of
+// date, one after another (a preferred one first), at idle priority (the program's builds run
+// in a builder process of their own, which the worker only waits for); one whose index another
+// process keeps locked is left for a moment while the others go on. A query answers from the
+// libraries whose index is ready and names the others, with the reason. The indexes have one
+// owner, an IndexKeeper: the worker and the queries use only the connections it hands out.
 
-#include "textsearch/KeptIndex.h"
+#include "textsearch/IndexKeeper.h"
 #include "textsearch/QueryCorrection.h"
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -29,7 +32,29 @@ public:
         int library = -1; // in the order given to setLibraries
         KeptIndex::Found found;
     };
-    enum class Readiness { Checking, Building, Ready, Unavailable };
+    enum class Readiness {
+        Checking,
+        Building,
+        Ready,
+        Waiting,    // for another process to let go of its index, or for the file to stay put
+        Unavailable // until the next list of libraries
+    };
+    // Why a library is not searched.
+    enum class Why {
+        Preparing,  // its index is being checked or built
+        Locked,     // another process keeps its index locked
+        Changing,   // the file changed every time it was read
+        Unreadable, // the file cannot be read as a library
+        NoRoom,     // its index could be made neither in the cache nor in memory
+    };
+    struct LeftOut {
+        int library = -1;
+        Why why = Why::Preparing;
+    };
+    struct Answer {
+        std::vector<Result> results;
+        std::vector<LeftOut> leftOut; // the libraries asked for but not searched, in order
+    };
 
     // The program builds at idle priority, never taking a core from its interface; a tool that
     // only waits for the indexes builds at its own.
@@ -37,30 +62,37 @@ public:
 
     // Indexes are kept in `cacheFolder`.
     explicit CatalogueSearch(QString cacheFolder, Builds builds = Builds::AtIdlePriority);
+    // Stops, and waits for the worker to end.
     ~CatalogueSearch();
     CatalogueSearch(const CatalogueSearch&) = delete;
     CatalogueSearch& operator=(const CatalogueSearch&) = delete;
 
     // The libraries to search, in catalogue order: at start-up and after every rescan (an
     // update rewrote one). A build under way is given up; libraries whose index is current
-    // stay ready.
+    // are found so again at once.
     void setLibraries(std::vector<Library> libraries);
     // Lets the worker begin (after the main menu's first paint); before that it only waits.
     void start();
+    // Builds in the cache run in processes of their own, `program` run as IndexBuildProcess says
+    // (the program itself): ending the run then never waits for a build.
+    void buildWith(const QString& program) { m_keeper.buildWith(program); }
     // This library's index is built before the others still waiting.
     void prefer(const QString& path);
 
     int libraryCount() const { return int(m_libraries.size()); }
     const Library& library(int i) const { return m_libraries[std::size_t(i)]; }
     Readiness readiness(int i) const;
+    // Why a library that is not ready is not.
+    Why whyNotReady(int i) const;
     // How far the building of a library's index has come, in thousandths.
     int permille(int i) const;
     // The library of this path, or -1.
     int indexOf(const QString& path) const;
 
     // The matches in every ready library (or in one), name matches first, then by relevance,
-    // then in catalogue and list order.
-    std::vector<Result> search(const SearchQuery& query, int only = -1, int limit = 1000);
+    // then in catalogue and list order. A library whose file changed since its index was
+    // checked is not answered from: it is checked again, and left out meanwhile.
+    Answer search(const SearchQuery& query, int only = -1, int limit = 1000);
     // The query's words that no ready library (or this one) holds, with their nearest words.
     std::vector<QueryCorrection::Mistyped> mistyped(const SearchQuery& query, int only = -1);
     // Which of these codes a library holds, when its index is ready.
@@ -68,24 +100,44 @@ public:
 
     // Waits until no library is being checked or built (tools and tests).
     void waitUntilSettled();
-    // For tests: while held, builds wait before they read.
-    void setHeld(bool held) { m_held.store(held); }
+    // Then, while libraries wait for another process's lock: as long as that process shows
+    // that its build goes on, and `patience` at least (tools).
+    void waitForOthers(std::chrono::milliseconds patience);
+
+    // The end of the run: a build under way stops at its next batch of items, its statement at
+    // once, and keeps nothing; nothing more is checked or built. It returns at once.
+    void stop();
+
+    // For tests: builds wait before they read, or after their first batch of items, while held.
+    enum class Hold { No, BeforeReading, AfterFirstBatch };
+    void setHeld(Hold hold) { m_held.store(int(hold)); }
+    // Whether a build waits after its first batch now.
+    bool holdingMidway() const { return m_holdingMidway.load(); }
 
 private:
     struct Slot;
+    enum class Job { None, Check, Build, Retry };
     void work();
-    bool checkOne(Slot& slot);
+    void work(std::unique_lock<std::mutex>& lock);
+    Job nextJob(std::shared_ptr<Slot>& slot,
+                std::optional<std::chrono::steady_clock::time_point>& wakeAt); // m_mutex held
+    void checkOne(Slot& slot);
     void buildOne(Slot& slot);
-    Slot* nextToBuild();
-    KeptIndex* reader(int i);
-    KeptIndex* workerIndex(const Slot& slot, std::unique_ptr<KeptIndex>& opened);
+    void retryOne(Slot& slot);
+    void settle(Slot& slot, const IndexKeeper::Outcome& outcome);
+    void holdMidway(const Slot& slot);
+    void sweepOnce(std::unique_lock<std::mutex>& lock);
+    IndexKeeper::Reader* reader(int i, Why* why);
+    Why refused(int i, IndexKeeper::Refusal refusal);
+    bool isSettled() const; // m_mutex held
 
     QString m_cacheFolder;
     Builds m_builds;
+    IndexKeeper m_keeper;
     std::vector<Library> m_libraries;
     std::vector<std::shared_ptr<Slot>> m_slots;
-    std::vector<std::unique_ptr<KeptIndex>> m_readers; // the interface thread's connections
-    std::map<QString, std::unique_ptr<KeptIndex>> m_memoryKeepers; // the worker's, by file
+    // The querying thread's connections, as the keeper handed them out.
+    std::vector<std::unique_ptr<IndexKeeper::Reader>> m_readers;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -93,8 +145,9 @@ private:
     bool m_started = false;
     bool m_stop = false;
     bool m_busy = false;
-    std::atomic<bool> m_held{false};
-    int m_generation = 0;
+    bool m_swept = false;
+    std::atomic<int> m_held{int(Hold::No)};
+    std::atomic<bool> m_holdingMidway{false};
     QString m_preferred;
-    std::thread m_worker;
+    std::thread m_worker; // last: it starts once everything above is made
 };

@@ -31,7 +31,8 @@ namespace ForgivingSearch {
 
 Answer search(CatalogueSearch& catalogue, const SearchQuery& query, Words words, int only,
               int limit) {
-    Answer answer{catalogue.search(query, only, limit), std::nullopt};
+    CatalogueSearch::Answer asTyped = catalogue.search(query, only, limit);
+    Answer answer{std::move(asTyped.results), std::move(asTyped.leftOut), std::nullopt};
     if (!answer.results.empty() || words == Words::AsTyped)
         return answer;
     const auto mistyped = catalogue.mistyped(query, only);
@@ -39,9 +40,10 @@ Answer search(CatalogueSearch& catalogue, const SearchQuery& query, Words words,
         return answer;
     for (auto& replaced : choices(mistyped)) {
         QueryCorrection correction(query, std::move(replaced));
-        auto results = catalogue.search(correction.query(), only, limit);
-        if (!results.empty()) {
-            answer.results = std::move(results);
+        CatalogueSearch::Answer corrected = catalogue.search(correction.query(), only, limit);
+        if (!corrected.results.empty()) {
+            answer.results = std::move(corrected.results);
+            answer.leftOut = std::move(corrected.leftOut);
             answer.correction = std::move(correction);
             break;
         }

@@ -16,7 +16,8 @@ enum class Words { Forgiven, AsTyped };
 
 struct Answer {
     std::vector<CatalogueSearch::Result> results;
-    std::optional<QueryCorrection> correction; // when the results are the corrected query's
+    std::vector<CatalogueSearch::LeftOut> leftOut; // libraries asked for but not searched
+    std::optional<QueryCorrection> correction;     // when the results are the corrected query's
 };
 
 // Over every ready library, or the one numbered `only`; at most `limit` results.

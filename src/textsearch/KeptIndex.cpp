@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unordered_set>
 
@@ -38,32 +40,45 @@ std::string engineText(const QString& text) {
     return folded;
 }
 
-bool isDamage(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-bool isBusy(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 // Another process may hold the file a while (writing its log back, building): waited for this
 // many times, a moment each, before the index counts as unavailable for now.
 constexpr int kBusyTries = 10;
 constexpr auto kBusyPause = std::chrono::milliseconds(100);
 
+// A build under way touches its file at most this often.
+constexpr auto kProgressEvery = std::chrono::milliseconds(500);
+
 std::vector<std::pair<std::string, std::string>> identityRows(const LibraryIdentity& id) {
-    return {{"format", std::to_string(kFormat)}, {"path", id.path.toStdString()},
-            {"size", std::to_string(id.size)},   {"modified", std::to_string(id.modifiedNs)},
-            {"inode", std::to_string(id.inode)}, {"header", id.headerHash.toStdString()}};
+    return {{"format", std::to_string(kFormat)},       {"path", id.path.toStdString()},
+            {"size", std::to_string(id.size)},         {"modified", std::to_string(id.modifiedNs)},
+            {"changed", std::to_string(id.changedNs)}, {"inode", std::to_string(id.inode)},
+            {"device", std::to_string(id.device)},     {"header", id.headerHash.toStdString()}};
 }
 
-QString memoryUri(const QString& file) {
+QString memoryUri(const QString& name) {
     const QByteArray hash =
-        QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex();
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
     return QStringLiteral("file:brindlemar-%1?mode=memory&cache=shared")
         .arg(QString::fromLatin1(hash));
+}
+
+KeptIndex::Failure failureOf(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return KeptIndex::Failure::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return KeptIndex::Failure::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return KeptIndex::Failure::Damaged;
+    case SQLITE_INTERRUPT:
+        return KeptIndex::Failure::Interrupted;
+    default:
+        return KeptIndex::Failure::Disk;
+    }
 }
 
 // The engine's bm25 without its first pass over every match of each phrase (which a common word
@@ -128,48 +143,96 @@ KeptIndex::~KeptIndex() {
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<KeptIndex> KeptIndex::openAt(const QString& file, bool memory, int* error) {
+KeptIndex::Opened KeptIndex::openAt(const QString& name, bool memory, Use use) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                      (memory ? SQLITE_OPEN_URI : 0);
-    const QByteArray name = memory ? memoryUri(file).toUtf8() : QFile::encodeName(file);
-    if (const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr); rc != SQLITE_OK) {
-        *error = rc;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                      (use == Use::Build ? SQLITE_OPEN_CREATE : 0) | (memory ? SQLITE_OPEN_URI : 0);
+    const QByteArray path = memory ? memoryUri(name).toUtf8() : QFile::encodeName(name);
+    if (const int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr); rc != SQLITE_OK) {
         sqlite3_close_v2(db);
-        return nullptr;
+        return {nullptr, failureOf(rc)};
     }
-    std::unique_ptr<KeptIndex> index(new KeptIndex(db, memory));
+    std::unique_ptr<KeptIndex> index(new KeptIndex(db, memory ? QString() : name, memory));
     sqlite3_busy_timeout(db, 200);
     if (!addRankFunction(db))
-        return nullptr;
-    if (!index->prepareSchema()) {
-        *error = index->m_lastError;
-        return nullptr;
+        return {nullptr, Failure::Disk};
+    // A reader touches nothing yet: what it finds is for the one who asks to tell.
+    const bool ready = use == Use::Build ? index->prepareSchema() : index->setCacheSize();
+    if (!ready) {
+        const Failure failure = index->failure();
+        return {nullptr, failure == Failure::None ? Failure::Damaged : failure};
     }
-    return index;
+    return {std::move(index), Failure::None};
 }
 
-std::unique_ptr<KeptIndex> KeptIndex::open(const QString& file) {
-    int error = SQLITE_OK;
-    if (QDir().mkpath(QFileInfo(file).absolutePath())) {
-        bool madeAnew = false;
-        for (int tries = 0; tries < kBusyTries; ++tries) {
-            if (auto index = openAt(file, false, &error))
-                return index;
-            if (isBusy(error)) {
-                std::this_thread::sleep_for(kBusyPause);
-                continue;
-            }
-            if (!isDamage(error) || madeAnew)
-                break; // it cannot be written here: kept in memory instead
-            remove(file);
-            madeAnew = true;
+KeptIndex::Opened KeptIndex::open(const QString& file, const std::atomic<bool>* cancel) {
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return {nullptr, Failure::Disk};
+    bool madeAnew = false;
+    Failure failure = Failure::Disk;
+    for (int tries = 0; tries < kBusyTries; ++tries) {
+        Opened opened = openAt(file, false, Use::Build);
+        if (opened.index)
+            return opened;
+        failure = opened.failure;
+        if (failure == Failure::Busy) {
+            if (cancel && cancel->load())
+                break;
+            std::this_thread::sleep_for(kBusyPause);
+            continue;
         }
-        // Locked by another process all along: not ours to touch, and not ready for now.
-        if (isBusy(error))
-            return nullptr;
+        if (failure != Failure::Damaged || madeAnew)
+            break;
+        remove(file);
+        madeAnew = true;
     }
-    return openAt(file, true, &error);
+    // An empty file left by the attempt (a full disk) holds nothing worth keeping.
+    if (failure != Failure::Busy && QFileInfo::exists(file) && QFileInfo(file).size() == 0)
+        remove(file);
+    return {nullptr, failure};
+}
+
+KeptIndex::Opened KeptIndex::openToRead(const QString& file) {
+    return openAt(file, false, Use::Read);
+}
+
+KeptIndex::Opened KeptIndex::openInMemory(const QString& name) {
+    return openAt(name, true, Use::Build);
+}
+
+KeptIndex::Failure KeptIndex::failure() const {
+    return m_damaged ? Failure::Damaged : failureOf(m_lastError);
+}
+
+void KeptIndex::interrupt() {
+    sqlite3_interrupt(m_db);
+}
+
+void KeptIndex::stopWhen(const std::atomic<bool>* cancel) {
+    // Looked at every thousand steps of the engine: far less than a millisecond apart.
+    sqlite3_progress_handler(
+        m_db, cancel ? 1000 : 0,
+        [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(cancel));
+}
+
+void KeptIndex::showProgress() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_inMemory || now - m_shownProgress < kProgressEvery)
+        return;
+    m_shownProgress = now;
+    ::utimensat(AT_FDCWD, QFile::encodeName(m_file).constData(), nullptr, 0);
+}
+
+bool KeptIndex::builtLately(const QString& file, std::chrono::milliseconds lately) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return false;
+    const auto touched = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    return std::chrono::system_clock::now() - touched < lately;
 }
 
 void KeptIndex::remove(const QString& file) {
@@ -184,20 +247,24 @@ bool KeptIndex::exec(const char* sql) {
 }
 
 void KeptIndex::noteError(int code) {
-    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
-        m_lastError = code;
-    if (isDamage(code))
+    m_lastError = code;
+    if (failureOf(code) == Failure::Damaged)
         m_damaged = true;
 }
 
 bool KeptIndex::isNewFile() {
     Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
+    noteError(tables.prepared());
     return tables && tables.step() == SQLITE_ROW && sqlite3_column_int(tables.get(), 0) == 0;
 }
 
-bool KeptIndex::prepareSchema() {
+bool KeptIndex::setCacheSize() {
     const std::string cache = "PRAGMA cache_size=-" + std::to_string(kCacheKiB);
-    if (!exec(cache.c_str()))
+    return exec(cache.c_str());
+}
+
+bool KeptIndex::prepareSchema() {
+    if (!setCacheSize())
         return false;
     // Set before the first table of a new file: the pages a build frees (the engine merges its
     // pieces as it goes) are given back at its end instead of staying in the file.
@@ -233,6 +300,7 @@ SpellingIndex& KeptIndex::spelling() {
 
 bool KeptIndex::hasThisLayout() {
     Statement read(m_db, "SELECT value FROM meta WHERE key = 'format'");
+    noteError(read.prepared());
     if (!read || read.step() != SQLITE_ROW)
         return false;
     const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
@@ -241,6 +309,7 @@ bool KeptIndex::hasThisLayout() {
 
 bool KeptIndex::isCurrentFor(const LibraryIdentity& id) {
     Statement read(m_db, "SELECT key, value FROM meta");
+    noteError(read.prepared());
     if (!read)
         return false;
     std::unordered_set<std::string> wanted;
@@ -257,6 +326,18 @@ bool KeptIndex::isCurrentFor(const LibraryIdentity& id) {
     }
     noteError(rc);
     return rc == SQLITE_DONE && matched == wanted.size();
+}
+
+std::optional<QString> KeptIndex::builtFrom() {
+    Statement read(m_db, "SELECT value FROM meta WHERE key = 'path'");
+    noteError(read.prepared());
+    if (!read)
+        return std::nullopt;
+    const int rc = read.step();
+    noteError(rc);
+    if (rc != SQLITE_ROW)
+        return std::nullopt;
+    return QString::fromStdString(read.columnBytes(0));
 }
 
 KeptIndex::Write KeptIndex::begin() {
@@ -298,16 +379,14 @@ void KeptIndex::fold(Item& item) {
 
 bool KeptIndex::add(Item& item) {
     fold(item);
-    if (!m_addItem &&
-        sqlite3_prepare_v2(m_db, "INSERT INTO items(code, name, flag, at) VALUES(?1, ?2, ?3, ?4)",
-                           -1, &m_addItem, nullptr) != SQLITE_OK)
-        return false;
-    if (!m_addText &&
-        sqlite3_prepare_v2(m_db, "INSERT INTO texts(rowid, body, name) VALUES(?1, ?2, ?3)", -1,
-                           &m_addText, nullptr) != SQLITE_OK)
-        return false;
-    if (!m_addName && sqlite3_prepare_v2(m_db, "INSERT INTO names(rowid, name) VALUES(?1, ?2)", -1,
-                                         &m_addName, nullptr) != SQLITE_OK)
+    const auto prepare = [&](sqlite3_stmt*& stmt, const char* sql) {
+        if (!stmt)
+            noteError(sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr));
+        return stmt != nullptr;
+    };
+    if (!prepare(m_addItem, "INSERT INTO items(code, name, flag, at) VALUES(?1, ?2, ?3, ?4)") ||
+        !prepare(m_addText, "INSERT INTO texts(rowid, body, name) VALUES(?1, ?2, ?3)") ||
+        !prepare(m_addName, "INSERT INTO names(rowid, name) VALUES(?1, ?2)"))
         return false;
     sqlite3_reset(m_addItem);
     sqlite3_bind_blob(m_addItem, 1, item.code.data(), int(item.code.size()), SQLITE_STATIC);
@@ -351,6 +430,7 @@ void KeptIndex::finalizeWriting() {
 
 KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
     Statement meta(m_db, "INSERT INTO meta(key, value) VALUES(?1, ?2)");
+    noteError(meta.prepared());
     // The words for corrections come from the texts just written, within the same build.
     if (!meta || !spelling().build()) {
         rollback();
@@ -361,7 +441,9 @@ KeptIndex::Write KeptIndex::commit(const LibraryIdentity& id) {
     for (const auto& [key, value] : rows) {
         meta.text(1, key);
         meta.text(2, value);
-        if (meta.step() != SQLITE_DONE) {
+        const int rc = meta.step();
+        noteError(rc);
+        if (rc != SQLITE_DONE) {
             rollback();
             return Write::Failed;
         }
@@ -392,6 +474,7 @@ std::optional<std::vector<KeptIndex::Ranked>> KeptIndex::rank(const SearchQuery&
     const std::string expression = query.engineExpression();
     // Rows of (rowid, rank) of a statement, in list order, marked as name matches or not.
     const auto scored = [&](Statement& matches, bool inName) {
+        noteError(matches.prepared());
         if (!matches)
             return false;
         matches.text(1, expression);
@@ -453,6 +536,7 @@ KeptIndex::describe(const std::vector<Ranked>& ranked) {
     std::vector<Found> found(ranked.size());
     Statement items(m_db, "SELECT id, code, name, flag, at FROM items WHERE id >= ?1 "
                           "ORDER BY id");
+    noteError(items.prepared());
     if (!items)
         return std::nullopt;
     std::int64_t at = -1; // the id the statement stands on, or -1 when it must seek
@@ -486,6 +570,7 @@ std::optional<std::set<std::string>> KeptIndex::holding(const std::set<std::stri
     if (codes.empty())
         return held;
     Statement all(m_db, "SELECT code FROM items");
+    noteError(all.prepared());
     if (!all)
         return std::nullopt;
     int rc = SQLITE_ROW;

@@ -16,12 +16,17 @@
 // only splits words and matches them. A build replaces everything in one transaction, which a
 // crash leaves undone; readers in other connections and processes see the old state or the
 // new one (write-ahead log). One connection per object, used from one thread at a time.
+//
+// A connection says nothing about which library it answers for: only IndexKeeper knows which
+// connection is the checked index of a library file, and queries use what it hands out.
 
 #include "textsearch/LibraryIdentity.h"
 #include "textsearch/SearchQuery.h"
 #include "textsearch/SpellingIndex.h"
 
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,21 +64,39 @@ public:
         bool inName = false;
     };
     enum class Write { Done, Busy, Failed };
+    // Why an index could not be opened, or why its last statement failed.
+    enum class Failure {
+        None,
+        Busy,        // another connection or process holds the file locked
+        Damaged,     // not a database, or a damaged one
+        Interrupted, // stopped by interrupt() or by the flag stopWhen() watches
+        Disk,        // it cannot be made, read or written there (no room, no permission...)
+    };
+    struct Opened {
+        std::unique_ptr<KeptIndex> index;
+        Failure failure = Failure::None; // when there is no index
+    };
 
     ~KeptIndex();
     KeptIndex(const KeptIndex&) = delete;
     KeptIndex& operator=(const KeptIndex&) = delete;
 
-    // The index kept in `file`, made (with its folder) when missing. A damaged file is removed
-    // and made anew; when it cannot be written, the index lives in memory, for this process
-    // only (every connection of the process to that file finds the same one). Null when another
-    // process keeps it locked for a while (it is not taken for damaged: it is left alone), or
-    // when nothing works at all.
-    static std::unique_ptr<KeptIndex> open(const QString& file);
+    // The index kept in `file`, made (with its folder) when missing; a damaged file is removed
+    // and made anew. Busy when another process keeps it locked through a short wait (it is not
+    // taken for damaged: it is left alone); the wait ends early once `cancel` is set. Nothing is
+    // ever opened in the file's place.
+    static Opened open(const QString& file, const std::atomic<bool>* cancel = nullptr);
+    // An index that exists in `file`, to query: never made, and never made anew.
+    static Opened openToRead(const QString& file);
+    // An index held in memory for this process only, under `name`: every connection of the
+    // process to that name finds the same one, for as long as one of them is open.
+    static Opened openInMemory(const QString& name);
     bool inMemory() const { return m_inMemory; }
 
     // Whether the index was completely built from the library file with this identity.
     bool isCurrentFor(const LibraryIdentity& id);
+    // The path of the library file it was last built from, when a build was ever completed.
+    std::optional<QString> builtFrom();
 
     // Replacing the whole content: Busy when another connection (another process) is writing.
     Write begin();
@@ -86,7 +109,7 @@ public:
 
     // The items matching the query, best first, at most `limit`: those whose names hold every
     // term, then by relevance among the first matches in list order (at least twice `limit`,
-    // and 2000); nothing on an error, and damaged() tells whether the file is damaged.
+    // and 2000); nothing on an error, and failure() tells why.
     std::optional<std::vector<Ranked>> rank(const SearchQuery& query, int limit);
     // What the list shows of ranked items, in their order.
     std::optional<std::vector<Found>> describe(const std::vector<Ranked>& ranked);
@@ -97,15 +120,29 @@ public:
     // The indexed words nearest to a folded word, best first, at most `most` (SpellingIndex).
     std::optional<std::vector<SpellingIndex::Near>> nearestWords(const std::string& word,
                                                                  std::size_t most);
-    bool damaged() const { return m_damaged; }
+    // What made the last failing statement fail.
+    Failure failure() const;
+
+    // Stops the statement running now, from any thread, while the connection stays open.
+    void interrupt();
+    // While `cancel` is set, every statement stops soon after it begins (nothing: no watch).
+    void stopWhen(const std::atomic<bool>* cancel);
+    // A build under way shows that it still goes on: the file's modification time, kept fresh,
+    // tells other processes waiting for its lock that its holder is not stopped.
+    void showProgress();
+    // Whether a build of the index in `file` showed that it went on within `lately`.
+    static bool builtLately(const QString& file, std::chrono::milliseconds lately);
 
     // Removes the index's files (a damaged one, before it is made anew).
     static void remove(const QString& file);
 
 private:
-    KeptIndex(sqlite3* db, bool inMemory) : m_db(db), m_inMemory(inMemory) {}
-    static std::unique_ptr<KeptIndex> openAt(const QString& file, bool memory, int* error);
+    enum class Use { Build, Read };
+    KeptIndex(sqlite3* db, QString file, bool inMemory)
+        : m_db(db), m_file(std::move(file)), m_inMemory(inMemory) {}
+    static Opened openAt(const QString& name, bool memory, Use use);
     bool exec(const char* sql);
+    bool setCacheSize();
     bool prepareSchema();
     bool createTables();
     bool hasThisLayout();
@@ -116,6 +153,7 @@ private:
 
     sqlite3* m_db = nullptr;
     std::unique_ptr<SpellingIndex> m_spelling;
+    QString m_file; // on disk; empty in memory
     // Prepared once for a whole build.
     struct sqlite3_stmt* m_addItem = nullptr;
     struct sqlite3_stmt* m_addText = nullptr;
@@ -124,4 +162,5 @@ private:
     bool m_damaged = false;
     bool m_writing = false;
     int m_lastError = 0; // of the last statement that failed
+    std::chrono::steady_clock::time_point m_shownProgress{};
 };

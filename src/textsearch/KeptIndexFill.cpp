@@ -133,6 +133,8 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
     const LoadOutcome loaded = library.loadChosenLibrary(libraryPath, {});
     if (loaded != LoadOutcome::Loaded && loaded != LoadOutcome::StoppedEarly)
         return Outcome::Unreadable;
+    if (cancelled())
+        return Outcome::Cancelled;
     Listed listed = itemsOf(library.index);
     std::vector<KeptIndex::Item>& items = listed.items;
     auto& pending = listed.byCode; // the codes whose texts are still to come
@@ -141,7 +143,7 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
     case KeptIndex::Write::Busy:
         return Outcome::Busy;
     case KeptIndex::Write::Failed:
-        return Outcome::Failed;
+        return cancelled() ? Outcome::Cancelled : Outcome::Failed;
     case KeptIndex::Write::Done:
         break;
     }
@@ -177,12 +179,15 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
             written = written && index.add(items[at]);
             std::string().swap(items[at].foldedText);
         }
+        index.showProgress();
+        if (control.batchWritten)
+            control.batchWritten();
     }
     handover.stop();
     reader.join();
     // Items without a text are found by their names.
     for (const auto& [key, i] : pending)
-        written = written && index.add(items[i]);
+        written = written && !cancelled() && index.add(items[i]);
     if (!walked || cancelled() || !written) {
         index.rollback();
         return cancelled() ? Outcome::Cancelled : written ? Outcome::Changed : Outcome::Failed;
@@ -191,7 +196,9 @@ Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& contro
         index.rollback();
         return Outcome::Changed;
     }
-    return index.commit(*before) == KeptIndex::Write::Done ? Outcome::Built : Outcome::Failed;
+    if (index.commit(*before) != KeptIndex::Write::Done)
+        return cancelled() ? Outcome::Cancelled : Outcome::Failed;
+    return Outcome::Built;
 }
 
 } // namespace KeptIndexFill

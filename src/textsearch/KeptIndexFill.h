@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 
 namespace KeptIndexFill {
 
@@ -22,8 +23,11 @@ enum class Outcome {
 };
 
 struct Control {
+    // Once set, the build stops at its next batch of items, its statements too, and keeps
+    // nothing.
     const std::atomic<bool>* cancel = nullptr;
     std::atomic<int>* permille = nullptr; // how much of the body has been read
+    std::function<void()> batchWritten;   // after each batch given to the engine (tests)
 };
 
 Outcome fill(KeptIndex& index, const QString& libraryPath, const Control& control = {});

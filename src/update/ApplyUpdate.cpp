@@ -87,6 +87,7 @@ void showRefusal(Brindlemar& app, const UpdateOutcome& o, bool progressShown) {
         return;
     case UpdateStatus::UpdateUnreadable:
     case UpdateStatus::CutShort:
+    case UpdateStatus::TargetReadOnly:
     case UpdateStatus::WriteFailed:
     case UpdateStatus::Busy:
         app.showMessage(app.form1(), updateRefusalMessage(o), QStringLiteral("Chyba"));
@@ -110,6 +111,10 @@ QString updateRefusalMessage(const UpdateOutcome& o) {
             .arg(o.aboutLibrary ? library : update)
             .arg(o.offset)
             .arg(markerText(o.marker));
+    case UpdateStatus::TargetReadOnly:
+        return QStringLiteral("Knihovna %1 je jen pro čtení (%2), a proto se neaktualizovala. "
+                              "Knihovna zůstala beze změny.")
+            .arg(library, QString::fromLocal8Bit(o.reason));
     case UpdateStatus::WriteFailed:
         return QStringLiteral("Knihovnu %1 se nepodařilo aktualizovat: %2 (%3). Knihovna "
                               "zůstala beze změny.")

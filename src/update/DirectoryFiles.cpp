@@ -173,12 +173,46 @@ UpdateFiles::Created DirectoryFiles::create(const std::string& name) {
     return {std::make_unique<DescriptorOutput>(fd), {}};
 }
 
+IoStatus DirectoryFiles::mayReplace(const std::string& name) {
+    if (m_dir < 0)
+        return IoStatus::failed(m_openFailure);
+    struct stat st {};
+    if (::fstatat(m_dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return IoStatus::failed(systemReason(errno));
+    // Root may write any file, yet a library nobody may write was made read-only on purpose.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return IoStatus::failed(systemReason(EACCES));
+    if (::faccessat(m_dir, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return IoStatus::failed(systemReason(errno));
+    return {};
+}
+
+// The old file's owner and permissions onto the new one; the owner only where this process may
+// give it, and then no group is given what the old group had.
+IoStatus DirectoryFiles::takeAttributes(const std::string& from, const std::string& to) {
+    struct stat old {};
+    if (::fstatat(m_dir, to.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode))
+        return {}; // nothing there to take after
+    const int fd = ::openat(m_dir, from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return IoStatus::failed(systemReason(errno));
+    mode_t mode = old.st_mode & 07777;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        mode &= ~mode_t(S_IRWXG | S_ISGID);
+    const bool set = ::fchmod(fd, mode) == 0;
+    const int error = errno;
+    ::close(fd);
+    return set ? IoStatus{} : IoStatus::failed(systemReason(error));
+}
+
 IoStatus DirectoryFiles::replace(const std::string& from, const std::string& to) {
     if (m_dir < 0)
         return IoStatus::failed(m_openFailure);
     // A program that does not take the lock may have put its own file under this name.
     if (m_created.count(from) && !stillOurs(from))
         return IoStatus::failed(from + " was replaced by another program");
+    if (IoStatus s = takeAttributes(from, to); !s)
+        return s;
     if (::renameat(m_dir, from.c_str(), m_dir, to.c_str()) != 0)
         return IoStatus::failed(systemReason(errno));
     m_created.erase(from);

@@ -26,6 +26,7 @@ public:
     void unlock() override;
     Opened openInput(const std::string& name) override;
     Created create(const std::string& name) override;
+    IoStatus mayReplace(const std::string& name) override;
     IoStatus replace(const std::string& from, const std::string& to) override;
     void remove(const std::string& name) override;
     IoStatus syncDirectory() override;
@@ -36,6 +37,7 @@ private:
         ino_t inode;
     };
     bool stillOurs(const std::string& name) const;
+    IoStatus takeAttributes(const std::string& from, const std::string& to);
 
     int m_dir = -1;
     bool m_locked = false;

@@ -253,6 +253,10 @@ bool UpdateApplier::run(UpdateOutcome& o, const UpdateProgress& progress) {
         return false;
     if (o.libraryVersion != o.targetVersion)
         return refuse(o, UpdateStatus::VersionsDiffer);
+    if (IoStatus s = m_files.mayReplace(targetName); !s) {
+        o.reason = s.reason;
+        return refuse(o, UpdateStatus::TargetReadOnly);
+    }
     report(25);
 
     auto created = m_files.create(UpdateFile::TemporaryName);

@@ -65,8 +65,12 @@ public:
     virtual Opened openInput(const std::string& name) = 0;
     // A new empty file under `name`; a file or link that stood there before is removed first.
     virtual Created create(const std::string& name) = 0;
+    // Whether the file may be replaced: refused, with the system's reason, when the user has
+    // made it read-only.
+    virtual IoStatus mayReplace(const std::string&) { return {}; }
     // Puts `from` in the place of `to` in one step: at every moment `to` names either the old
-    // file or the new one. A `from` made by create() must still be that file.
+    // file or the new one, which has the old one's permissions (and owner, where they may be
+    // set). A `from` made by create() must still be that file.
     virtual IoStatus replace(const std::string& from, const std::string& to) = 0;
     // Removes a file made by create(), unless another file has taken its name since.
     virtual void remove(const std::string& name) = 0;

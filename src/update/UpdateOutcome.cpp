@@ -78,6 +78,9 @@ std::string describe(const UpdateOutcome& o) {
                quoted(o.targetVersion);
     case UpdateStatus::CutShort:
         return where(o) + ": the file ends before " + markerName(o.marker);
+    case UpdateStatus::TargetReadOnly:
+        return "the library " + quoted(o.targetFileName) + " is read-only (" + o.reason +
+               "); it is unchanged";
     case UpdateStatus::WriteFailed:
         return std::string(stepName(o.step)) + ": " + o.reason + "; " +
                Cp1250::toUtf8(o.targetFileName) + " is unchanged";

@@ -15,6 +15,7 @@ enum class UpdateStatus {
     TargetUnreadable, // the target is missing, not a regular file, a link, or unreadable: reason
     VersionsDiffer,   // libraryVersion and targetVersion differ
     CutShort,         // file ends at offset before marker
+    TargetReadOnly,   // the user made the target read-only: reason; it is untouched
     WriteFailed,      // step failed with reason; the old library is untouched
     Busy,             // another update holds the folder's lock; nothing was read or changed
 };

@@ -468,8 +468,11 @@ void TForm2::toggleFavourite() {
     QString text = m_app.toggleFavourite(m_currentItemCode, name)
                        ? QStringLiteral("Přidáno do oblíbených")
                        : QStringLiteral("Odebráno z oblíbených");
-    if (!m_app.kept().lastError().isEmpty())
-        text += QStringLiteral(" – jen do konce běhu, nelze uložit: ") + m_app.kept().lastError();
+    const QString& error = m_app.kept().lastError();
+    if (m_app.kept().lastRefused())
+        text = QStringLiteral("Nelze přidat do oblíbených: ") + error;
+    else if (!error.isEmpty())
+        text += QStringLiteral(" – jen do konce běhu, nelze uložit: ") + error;
     showNote(text);
 }
 

@@ -6,9 +6,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -93,6 +95,40 @@ void addLibraries(const Folder& folder) {
         .entry("Hra", "A001")
         .text("A001", "text")
         .writeTo(folder.path(QStringLiteral("cheaty.vex")));
+}
+
+// SIGTERM (a session manager at logout) ends the run as closing the main window does: the
+// program ends normally, its settings written.
+TEST(RealStart, SigtermEndsTheRunWithItsSettingsWritten) {
+    Folder folder;
+    addLibraries(folder);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("BRINDLEMAR_TRACE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.path(QStringLiteral("cache")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder.dir.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(BRINDLEMAR_PROGRAM), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains("app: next windows ready") && p.state() == QProcess::Running &&
+           clock.elapsed() < 60000) {
+        p.waitForReadyRead(100);
+        output += p.readAll();
+    }
+    ASSERT_TRUE(output.contains("app: next windows ready")) << output.right(2000).toStdString();
+    const QString settings = folder.path(QStringLiteral("config/brindlemar.ini"));
+    EXPECT_FALSE(QFileInfo::exists(settings));
+    ASSERT_EQ(::kill(pid_t(p.processId()), SIGTERM), 0);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(settings));
 }
 
 TEST(RealStart, SpecialFilesUnderTheProgramsNamesDoNotHoldUpTheMainMenu) {

@@ -3,6 +3,7 @@
 #include "keptitems/KeptItems.h"
 
 #include "library/Cp1250.h"
+#include "support/FaultyFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +11,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,16 +100,17 @@ TEST(KeptItems, ADamagedLineIsSkippedAndTheRestKept) {
                               "hry/cheaty.vex\tD004\tRelativní\n"    // not an absolute path
                               "/hry/cheaty.vex\tR001\tNápověda\n"    // a help item
                               "/hry/cheaty.vex\t\tBez kódu\n"
-                              "/hry/cheaty.vex\tD 05\tMezera\n"
+                              "/hry/cheaty.vex\tD 05\tMezera\n"           // a code may hold a space
                               "/hry/cheaty.vex\tD006\t\xff\xfe\n"         // not UTF-8
                               "/hry/cheaty.vex\tD007\t日本\n"             // beyond code page 1250
                               "/hry/cheaty.vex\tD008\tDva\rřádky\n"       // kept on one line
                               "/hry/navody.vex\tN001\tŽivoty navíc\r\n"); // a Windows line end
     KeptItems kept(d.path());
-    EXPECT_EQ(names(kept.favourites()), (Names{"Doom", "Dva řádky", "Životy navíc"}));
+    EXPECT_EQ(names(kept.favourites()), (Names{"Doom", "Mezera", "Dva řádky", "Životy navíc"}));
     kept.toggleFavourite(item("/hry/cheaty.vex", "H001", "Hexen"));
     EXPECT_EQ(d.read("favourites.tsv"), QByteArray("/hry/cheaty.vex\tH001\tHexen\n"
                                                    "/hry/cheaty.vex\tD001\tDoom\n"
+                                                   "/hry/cheaty.vex\tD 05\tMezera\n"
                                                    "/hry/cheaty.vex\tD008\tDva řádky\n"
                                                    "/hry/navody.vex\tN001\tŽivoty navíc\n"));
 }
@@ -147,13 +152,197 @@ TEST(KeptItems, AFileThatCannotBeReadIsNeverWrittenOver) {
         KeptItems kept(d.path());
         EXPECT_TRUE(kept.favourites().empty());
         EXPECT_TRUE(kept.toggleFavourite(item("/hry/cheaty.vex", "H001", "Hexen")));
-        EXPECT_TRUE(kept.isFavourite(QStringLiteral("/hry/cheaty.vex"), "H001"))
-            << "it holds for this run";
         EXPECT_FALSE(kept.lastError().isEmpty());
+        kept.reload();
+        EXPECT_TRUE(kept.isFavourite(QStringLiteral("/hry/cheaty.vex"), "H001"))
+            << "it holds for this run, through a reload";
         EXPECT_TRUE(c.untouched(d));
         kept.noteOpened(item("/hry/cheaty.vex", "H001", "Hexen"));
         EXPECT_TRUE(kept.lastError().isEmpty()) << "the other list is saved as usual";
     }
+}
+
+// A change that cannot be written holds for the rest of the run: every reload merges it with
+// what the files hold then (another run may have changed them), and the next change written
+// takes it along.
+TEST(KeptItems, AChangeKeptForThisRunSurvivesEveryReload) {
+    const struct {
+        const char* what;
+        bool immutable; // the data folder made immutable (else a file stands where it goes)
+    } cases[] = {{"a data folder nothing can change", true},
+                 {"a file where the data folder belongs", false}};
+    const char* skipped = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolder d;
+        const QString folder = d.file("brindlemar");
+        const KeptItem doom = item("/hry/cheaty.vex", "D001", "Doom");
+        const KeptItem hexen = item("/hry/cheaty.vex", "H001", "Hexen");
+        const KeptItem quake = item("/hry/cheaty.vex", "Q001", "Quake");
+        std::unique_ptr<ImmutableFolder> frozen;
+        if (c.immutable) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            KeptItems(folder).toggleFavourite(doom);
+            frozen = std::make_unique<ImmutableFolder>(folder);
+            if (!frozen->active()) {
+                skipped = ImmutableFolder::whyNot;
+                continue;
+            }
+        } else {
+            d.write("brindlemar", "not a folder");
+        }
+        KeptItems kept(folder);
+        EXPECT_TRUE(kept.toggleFavourite(hexen));
+        EXPECT_FALSE(kept.lastError().isEmpty());
+        kept.noteOpened(hexen);
+        if (c.immutable) {
+            // Another run changes the file in place meanwhile (its folder stays as it is).
+            QFile file(QDir(folder).filePath(QStringLiteral("favourites.tsv")));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("/hry/cheaty.vex\tQ001\tQuake\n");
+        }
+        kept.reload();
+        EXPECT_TRUE(kept.isFavourite(hexen.library, hexen.code)) << "lost at the reload";
+        EXPECT_EQ(kept.history(), std::vector<KeptItem>{hexen});
+        if (!c.immutable)
+            continue;
+        EXPECT_EQ(names(kept.favourites()), (Names{"Hexen", "Doom", "Quake"}));
+        kept.toggleFavourite(doom);
+        kept.reload();
+        EXPECT_EQ(names(kept.favourites()), (Names{"Hexen", "Quake"}));
+
+        frozen->release();
+        kept.toggleFavourite(item("/hry/cheaty.vex", "D002", "Duke"));
+        EXPECT_TRUE(kept.lastError().isEmpty()) << kept.lastError().toStdString();
+        const KeptItems next(folder);
+        EXPECT_EQ(names(next.favourites()), (Names{"Duke", "Hexen", "Quake"}))
+            << "the changes of the run went with the first one written";
+        EXPECT_EQ(next.history(), std::vector<KeptItem>{hexen});
+    }
+    if (skipped)
+        GTEST_SKIP() << "the immutable folder: " << skipped;
+}
+
+// What a line cannot hold as it is (a tab or line end in a path or name, a code of bytes above
+// 0x7F or below 0x20, a backslash) is written so that it reads back the same; an item that
+// could never be read back is refused, and the user told.
+TEST(KeptItems, OddPathsAndCodesReadBackAsSaved) {
+    const struct {
+        const char* what;
+        KeptItem item;
+    } cases[] = {
+        {"a tab in the path", {QStringLiteral("/hry/a\tb/cheaty.vex"), "D001", "Doom"}},
+        {"a line end in the path", {QStringLiteral("/hry/a\nb/cheaty.vex"), "D001", "Doom"}},
+        {"a carriage return in the path", {QStringLiteral("/hry/a\rb/cheaty.vex"), "D001", "Doom"}},
+        {"backslashes in the path",
+         {QStringLiteral("/hry/a\\tb\\\\c\\/cheaty.vex"), "D001", "Doom"}},
+        {"a code of code page 1250 letters",
+         {QStringLiteral("/hry/cheaty.vex"),
+          "\xC8"
+          "001",
+          "Čáp"}},
+        {"a code of control bytes",
+         {QStringLiteral("/hry/cheaty.vex"), std::string("A\x01\x7F\0", 4), "Doom"}},
+        {"a code with a space and a backslash",
+         {QStringLiteral("/hry/cheaty.vex"), "A \\t", "Doom"}},
+        {"a tab and line ends in the name",
+         {QStringLiteral("/hry/cheaty.vex"), "D001", "Doom\t2\r\n3"}},
+        {"Czech letters everywhere",
+         {QStringLiteral("/hry/Hry – čeština/ŽIVOTY.vex"),
+          "\x8E"
+          "001",
+          *Cp1250::fromUtf8("Životy navíc")}},
+    };
+    DataFolder d;
+    {
+        KeptItems kept(d.path());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_TRUE(kept.toggleFavourite(c.item));
+            EXPECT_TRUE(kept.lastError().isEmpty()) << kept.lastError().toStdString();
+            kept.noteOpened(c.item);
+        }
+    }
+    const KeptItems next(d.path());
+    ASSERT_EQ(next.favourites().size(), std::size(cases));
+    ASSERT_EQ(next.history().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::size_t newest = std::size(cases) - 1 - i;
+        EXPECT_EQ(next.favourites()[newest], cases[i].item);
+        EXPECT_EQ(next.history()[newest], cases[i].item);
+    }
+    // A backslash written by a version that wrote paths as they were reads as it stands.
+    d.write("favourites.tsv", "/hry/a\\b\\x4/cheaty.vex\tD001\tDoom\n");
+    EXPECT_EQ(KeptItems(d.path()).favourites(),
+              std::vector<KeptItem>{item("/hry/a\\b\\x4/cheaty.vex", "D001", "Doom")});
+
+    KeptItems kept(d.path());
+    const struct {
+        const char* what;
+        KeptItem item;
+    } refused[] = {
+        {"a relative path", {QStringLiteral("hry/cheaty.vex"), "D001", "Doom"}},
+        {"an empty code", {QStringLiteral("/hry/cheaty.vex"), "", "Doom"}},
+        {"a code too long to be one",
+         {QStringLiteral("/hry/cheaty.vex"), std::string(17, 'A'), "Doom"}},
+        {"a path that is not text",
+         {QStringLiteral("/hry/") + QChar(0xD800) + QStringLiteral(".vex"), "D001", "Doom"}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(kept.toggleFavourite(c.item));
+        EXPECT_TRUE(kept.lastRefused());
+        EXPECT_EQ(kept.lastError(),
+                  QStringLiteral("položku nelze uložit tak, aby se dala znovu přečíst"));
+        EXPECT_FALSE(kept.isFavourite(c.item.library, c.item.code));
+        kept.noteOpened(c.item);
+        EXPECT_TRUE(kept.lastRefused());
+    }
+    EXPECT_EQ(kept.favourites().size(), 1u);
+    EXPECT_EQ(kept.history().size(), std::size(cases));
+}
+
+// An update of the libraries holds its folder's lock, which is the data folder too when the
+// program runs on the user's own library: the kept items never wait for it. Another copy of
+// the program writing them is waited for a moment, and named in Czech when it takes too long.
+TEST(KeptItems, TheirOwnLockNeverWaitsForAnUpdate) {
+    DataFolder d;
+    KeptItems kept(d.path());
+    const int folder = ::open(QFile::encodeName(d.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0) << "as the update takes it";
+    EXPECT_TRUE(kept.toggleFavourite(item("/hry/cheaty.vex", "D001", "Doom")));
+    EXPECT_TRUE(kept.lastError().isEmpty()) << kept.lastError().toStdString();
+    kept.noteOpened(item("/hry/cheaty.vex", "D001", "Doom"));
+    EXPECT_TRUE(kept.lastError().isEmpty()) << kept.lastError().toStdString();
+    ::close(folder);
+    EXPECT_EQ(KeptItems(d.path()).favourites().size(), 1u);
+
+    const int lock = ::open(QFile::encodeName(d.file(".kept-items.lock")).constData(), O_RDWR);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "as another copy writing them takes it";
+    EXPECT_TRUE(kept.toggleFavourite(item("/hry/cheaty.vex", "H001", "Hexen")));
+    EXPECT_EQ(kept.lastError(),
+              QStringLiteral("oblíbené a historii právě ukládá jiná spuštěná kopie programu"));
+    ::close(lock);
+    EXPECT_TRUE(kept.isFavourite(QStringLiteral("/hry/cheaty.vex"), "H001"));
+}
+
+// Why a change was not saved, in the user's language.
+TEST(KeptItems, ReasonsAreInCzech) {
+    DataFolder d;
+    d.write("soubor", "x");
+    KeptItems kept(d.file("soubor"));
+    kept.toggleFavourite(item("/hry/cheaty.vex", "D001", "Doom"));
+    EXPECT_EQ(kept.lastError(), QStringLiteral("nelze vytvořit složku %1 (v cestě stojí soubor "
+                                               "místo složky)")
+                                    .arg(d.file("soubor")));
+    ASSERT_TRUE(QDir(d.path()).mkdir(QStringLiteral("favourites.tsv")));
+    KeptItems blocked(d.path());
+    blocked.toggleFavourite(item("/hry/cheaty.vex", "D001", "Doom"));
+    EXPECT_EQ(blocked.lastError(), QStringLiteral("soubor favourites.tsv nelze přečíst (na místě "
+                                                  "souboru je složka)"));
 }
 
 // Run by the test below as a separate process: adds its items one by one, each change written

@@ -8,6 +8,7 @@
 #include "keptitems/KeptItems.h"
 #include "library/Cp1250.h"
 #include "support/ActiveWindow.h"
+#include "support/FaultyFolders.h"
 #include "widgets/RichView.h"
 
 #include <QDir>
@@ -222,6 +223,68 @@ TEST(Favourites, TheSearchWindowWithNothingTypedListsThemAndEnterOpensOne) {
     EXPECT_EQ(w.app->kept().favourites().size(), 2u);
     EXPECT_EQ(Cp1250::toUtf8(w.app->kept().history().front().name), "Mapa");
     EXPECT_TRUE(QFileInfo::exists(w.data.file("favourites.tsv")));
+}
+
+// With a data folder nothing can write to, Ctrl+D says the mark holds only for this run, and it
+// does: the search window opened from the main menu, which reads the files again, lists it,
+// and the item list still draws its star.
+TEST(Favourites, AMarkKeptForThisRunIsListedAfterEveryReload) {
+    const struct {
+        const char* what;
+        bool immutable; // the data folder made immutable (else a file stands where it goes)
+    } cases[] = {{"a data folder nothing can change", true},
+                 {"a file where the data folder belongs", false}};
+    const char* skipped = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FavouritesWorld w;
+        const QString folder = QFileInfo(w.data.file("favourites.tsv")).absolutePath();
+        std::unique_ptr<ImmutableFolder> frozen;
+        if (c.immutable) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            frozen = std::make_unique<ImmutableFolder>(folder);
+            if (!frozen->active()) {
+                skipped = ImmutableFolder::whyNot;
+                continue;
+            }
+        } else {
+            fixture::Library::writeFile(folder, "not a folder");
+        }
+        w.open();
+        w.openItem(QStringLiteral("Hexen"));
+        w.keyIn(w.viewer(), Qt::Key_D, Qt::ControlModifier);
+        const QString reason =
+            c.immutable ? QStringLiteral("do složky %1 nelze zapisovat (přístup odepřen)")
+                        : QStringLiteral("nelze vytvořit složku %1 (v cestě stojí soubor místo "
+                                         "složky)");
+        EXPECT_EQ(w.viewer()->note(),
+                  QStringLiteral("Přidáno do oblíbených – jen do konce běhu, nelze uložit: ") +
+                      reason.arg(folder));
+        w.keyIn(w.viewer(), Qt::Key_Escape);
+        w.keyIn(w.list(), Qt::Key_Escape);
+        TForm4* menu = w.app->form4();
+        ASSERT_TRUE(menu->isVisible());
+        std::vector<KeptRow> rows;
+        w.openSearch(
+            [&](TForm24* s) {
+                rows = keptRows(s);
+                QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
+            },
+            menu);
+        const QString games = w.app->search().library(0).name;
+        EXPECT_EQ(rows,
+                  (std::vector<KeptRow>{{QStringLiteral("Oblíbené"), true, {}, true},
+                                        {QStringLiteral("Hexen"), false, games, true},
+                                        {QStringLiteral("Naposledy otevřené"), true, {}, true},
+                                        {QStringLiteral("Hexen"), false, games, true}}));
+        w.choose(0);
+        ItemListModel* model = w.list()->model();
+        EXPECT_TRUE(model->index(w.rowOf(QStringLiteral("Hexen")))
+                        .data(ItemListModel::FavouriteRole)
+                        .toBool());
+    }
+    if (skipped)
+        GTEST_SKIP() << "the immutable folder: " << skipped;
 }
 
 // An item whose code an update took away, or whose library is gone, is greyed and opens

@@ -1,7 +1,10 @@
-// A kept index that another process holds locked for a moment, as the last connection of a
-// process that ends holds it while it folds its write-ahead log back into the file: a search
-// meanwhile may wait or leave the library out, but never answers from an empty index, and the
-// index is not thrown away.
+// Kept indexes that someone else holds: another process keeping an index locked (as the last
+// connection of a process that ends holds it while it folds its write-ahead log back, or a
+// search stopped with Ctrl+Z mid-build holds it for writing). A search meanwhile names the
+// library as left out, never answers from an empty index, and the index is not thrown away;
+// one locked index never keeps the other libraries from being built, and it is built once it
+// is let go.
+#include "IndexHolders.h"
 #include "SearchFixture.h"
 #include "library/Cp1250.h"
 #include "textsearch/CatalogueSearch.h"
@@ -10,63 +13,30 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <fcntl.h>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
-// SQLite's exclusive lock on a database file: its pending byte and shared range, for writing.
-constexpr off_t kPendingByte = 0x40000000;
-constexpr off_t kSharedFirst = kPendingByte + 2;
-constexpr off_t kSharedSize = 510;
-
-// A child process holding that lock for `millis`; the parent goes on once it is held.
-pid_t holdLocked(const QString& file, int millis) {
-    int ready[2];
-    if (pipe(ready) != 0)
-        return -1;
-    const QByteArray name = QFile::encodeName(file);
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only calls that are safe after forking a process with threads.
-        const int fd = open(name.constData(), O_RDWR);
-        struct flock pending {
-        }, shared{};
-        pending.l_type = shared.l_type = F_WRLCK;
-        pending.l_whence = shared.l_whence = SEEK_SET;
-        pending.l_start = kPendingByte;
-        pending.l_len = 1;
-        shared.l_start = kSharedFirst;
-        shared.l_len = kSharedSize;
-        const bool held =
-            fd >= 0 && fcntl(fd, F_SETLK, &pending) == 0 && fcntl(fd, F_SETLK, &shared) == 0;
-        const char answer = held ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        const timespec pause{millis / 1000, long(millis % 1000) * 1000000L};
-        nanosleep(&pause, nullptr);
-        _exit(0);
-    }
-    close(ready[1]);
-    char answer = 'n';
-    const bool told = read(ready[0], &answer, 1) == 1;
-    close(ready[0]);
-    if (child > 0 && (!told || answer != 'y')) {
-        waitpid(child, nullptr, 0);
-        return -1;
-    }
-    return child;
-}
+using Readiness = CatalogueSearch::Readiness;
+using Why = CatalogueSearch::Why;
 
 ino_t inodeOf(const QString& file) {
     struct stat st {};
     return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-TEST(KeptIndexLock, ASearchWhileAnotherProcessHoldsTheIndexNeverAnswersEmpty) {
+std::vector<std::string> names(const CatalogueSearch::Answer& answer) {
+    std::vector<std::string> out;
+    for (const auto& r : answer.results)
+        out.push_back(Cp1250::toUtf8(r.found.name));
+    return out;
+}
+
+TEST(KeptIndexLock, ASearchWhileAnotherProcessHoldsTheIndexNamesItNeverAnswersEmpty) {
     QTemporaryDir dir;
     const QString library = dir.filePath(QStringLiteral("cheaty.vex"));
     searchfixture::library().writeTo(library);
@@ -75,28 +45,77 @@ TEST(KeptIndexLock, ASearchWhileAnotherProcessHoldsTheIndexNeverAnswersEmpty) {
     search.setLibraries({{library, QStringLiteral("cheaty.vex")}});
     search.start();
     search.waitUntilSettled();
-    ASSERT_EQ(search.readiness(0), CatalogueSearch::Readiness::Ready);
+    ASSERT_EQ(search.readiness(0), Readiness::Ready);
     const QString index = SearchCache::fileFor(cache, library);
     const ino_t inode = inodeOf(index);
     ASSERT_NE(inode, ino_t(0));
 
     const SearchQuery query(QStringLiteral("idkfa"));
-    const pid_t holder = holdLocked(index, 1500);
-    ASSERT_GT(holder, 0);
+    LockingProcess holder(index);
+    ASSERT_TRUE(holder.held());
     const auto whileHeld = search.search(query);
-    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(whileHeld.results.empty());
+    ASSERT_EQ(whileHeld.leftOut.size(), 1u) << "an empty answer, and nothing said";
+    EXPECT_EQ(whileHeld.leftOut[0].library, 0);
+    EXPECT_EQ(whileHeld.leftOut[0].why, Why::Locked);
+    EXPECT_EQ(search.readiness(0), Readiness::Ready) << "it is asked again next time";
+    holder.letGo();
 
-    if (search.readiness(0) == CatalogueSearch::Readiness::Ready) {
-        EXPECT_EQ(whileHeld.size(), 1u) << "answered from an index that is not the one built";
-        if (!whileHeld.empty()) {
-            EXPECT_EQ(Cp1250::toUtf8(whileHeld[0].found.name), "Doom");
-        }
-    }
     EXPECT_EQ(inodeOf(index), inode) << "the index was removed and made anew";
-    search.waitUntilSettled();
     const auto after = search.search(query);
-    ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(Cp1250::toUtf8(after[0].found.name), "Doom");
+    EXPECT_EQ(names(after), std::vector<std::string>{"Doom"});
+    EXPECT_TRUE(after.leftOut.empty());
+}
+
+// A build another process holds for writing, stopped there as a search stopped with Ctrl+Z:
+// the library waits, named with its reason, while the others are built and searched; once it
+// is let go, it is built too.
+TEST(KeptIndexLock, OneLockedIndexNeverHoldsUpTheOthers) {
+    QTemporaryDir dir;
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const QString cheaty = dir.filePath(QStringLiteral("cheaty.vex"));
+    const QString navody = dir.filePath(QStringLiteral("navody.vex"));
+    searchfixture::library().writeTo(cheaty);
+    {
+        CatalogueSearch first(cache);
+        first.setLibraries({{cheaty, QStringLiteral("cheaty.vex")}});
+        first.start();
+        first.waitUntilSettled();
+        ASSERT_EQ(first.readiness(0), Readiness::Ready);
+    }
+    // Out of date now, so its index must be written before it can answer.
+    fixture::Library changed = searchfixture::library();
+    changed.src.libraryVersion = "2.0";
+    changed.entry("Nová", "N001").text("N001", searchfixture::plain("raketové palivo").c_str());
+    changed.writeTo(cheaty);
+    fixture::Library guides;
+    guides.entry("Mapa", "M001").text("M001", searchfixture::plain("mapa sklepa").c_str());
+    guides.writeTo(navody);
+
+    WritingConnection holder(SearchCache::fileFor(cache, cheaty));
+    ASSERT_TRUE(holder.held());
+    CatalogueSearch search(cache);
+    search.setLibraries({{cheaty, QStringLiteral("Cheaty")}, {navody, QStringLiteral("Návody")}});
+    search.start();
+    ASSERT_TRUE(searchfixture::eventually([&] { return search.readiness(1) == Readiness::Ready; }))
+        << "the library after the locked one was never built";
+    search.waitUntilSettled();
+    EXPECT_EQ(search.readiness(0), Readiness::Waiting);
+    EXPECT_EQ(search.whyNotReady(0), Why::Locked);
+    const auto whileHeld = search.search(SearchQuery(QStringLiteral("palivo")));
+    EXPECT_TRUE(whileHeld.results.empty());
+    ASSERT_EQ(whileHeld.leftOut.size(), 1u);
+    EXPECT_EQ(whileHeld.leftOut[0].library, 0);
+    EXPECT_EQ(whileHeld.leftOut[0].why, Why::Locked);
+    EXPECT_EQ(names(search.search(SearchQuery(QStringLiteral("sklepa")))),
+              std::vector<std::string>{"Mapa"});
+
+    holder.letGo();
+    ASSERT_TRUE(searchfixture::eventually([&] { return search.readiness(0) == Readiness::Ready; }))
+        << "it was never come back to";
+    const auto after = search.search(SearchQuery(QStringLiteral("palivo")));
+    EXPECT_EQ(names(after), std::vector<std::string>{"Nová"});
+    EXPECT_TRUE(after.leftOut.empty());
 }
 
 } // namespace

@@ -126,8 +126,8 @@ TEST(KeptIndex, HitsAreWhereTheIndexFoundTheTerms) {
     EXPECT_EQ(hits, (std::vector<std::pair<int, int>>{{0, 5}, {28, 10}}));
 }
 
-// Only the file's path, size, time, inode and header tell states apart; a library replaced by
-// another of the same size, at the same time, is still noticed by its inode.
+// The file's path, device, inode, size, times and header tell states apart; a library replaced
+// by another of the same size, at the same time, is still noticed by its inode.
 TEST(KeptIndex, AChangedLibraryIsIndexedAgainNeverAnsweredFromTheOldIndex) {
     Folder folder;
     const QString file = QStringLiteral("cheaty.vex");

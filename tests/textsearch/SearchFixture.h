@@ -6,7 +6,10 @@
 
 #include "support/LibraryFixture.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace searchfixture {
 
@@ -50,6 +53,42 @@ inline fixture::Library library() {
                       "Úroveň 3\\cell heslo XYZZY\\cell\\row\\pard konec}")
         .text("D002", plain("starý text s tajnostmi").c_str());
     return lib;
+}
+
+// Many items, each with words of its own (an index of a few megabytes for a few thousand): the
+// first holds "prvni" too, the last "posledni".
+inline fixture::Library wordy(int items) {
+    fixture::Library lib;
+    std::vector<std::string> codes;
+    for (int i = 0; i < items; ++i) {
+        std::string code = "W";
+        for (int v = i, k = 0; k < 3; ++k, v /= 36)
+            code += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[v % 36];
+        codes.push_back(code);
+        lib.entry(("Hra " + std::to_string(i)).c_str(), code.c_str());
+    }
+    for (int i = 0; i < items; ++i) {
+        std::string text;
+        for (int w = 0; w < 40; ++w)
+            text += "slovo" + std::to_string(i * 40 + w) + " ";
+        if (i == 0)
+            text += "prvni ";
+        if (i == items - 1)
+            text += "posledni";
+        lib.text(codes[std::size_t(i)].c_str(), plain(text).c_str());
+    }
+    return lib;
+}
+
+// Polled until true, for a minute at most; false when it never was.
+inline bool eventually(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 } // namespace searchfixture

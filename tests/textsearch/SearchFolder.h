@@ -41,6 +41,6 @@ struct Searching {
         return out;
     }
     std::vector<std::string> find(const char* utf8) {
-        return named(search.search(SearchQuery(QString::fromUtf8(utf8))));
+        return named(search.search(SearchQuery(QString::fromUtf8(utf8))).results);
     }
 };

@@ -1,3 +1,4 @@
+#include "IndexHolders.h"
 #include "SearchWorld.h"
 #include "app/Unit4.h"
 #include "itemlist/TextSearchModel.h"
@@ -7,6 +8,7 @@
 #include "support/AppWorld.h"
 #include "support/ModalWatcher.h"
 #include "support/WindowScreenshot.h"
+#include "textsearch/SearchCache.h"
 #include "textsearch/TextFold.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
@@ -218,7 +220,7 @@ TEST(TextSearchWindow, AMistypedWordIsCorrectedAndOneKeyOrClickSearchesItAsTyped
     EXPECT_EQ(w.viewer()->textView()->selectedText(), QStringLiteral("nesmrtelnost"));
 }
 
-// The library file cut short after the index was built: the item cannot be shown, and the
+// The library file cut short once the results were listed: the item cannot be shown, and the
 // viewer keeps what it had, as for any text that is missing.
 TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
     SearchWorld w;
@@ -231,11 +233,12 @@ TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
     w.viewer()->backToList();
     const qsizetype cut = w.lib.bytes().indexOf(fixture::stored("[H001]"));
     ASSERT_GT(cut, 0);
-    ASSERT_EQ(::truncate(QFile::encodeName(w.path(QStringLiteral("cheaty.vex"))).constData(), cut),
-              0);
     w.openSearch([&](TForm24* s) {
         type(s->queryEdit(), QStringLiteral("nesmrtelnost"));
         ASSERT_EQ(s->results()->rowCount(), 2);
+        ASSERT_EQ(
+            ::truncate(QFile::encodeName(w.path(QStringLiteral("cheaty.vex"))).constData(), cut),
+            0);
         keysTo(s, QStringLiteral("Hexen"));
         QTest::keyClick(s->queryEdit(), Qt::Key_Return);
     });
@@ -251,7 +254,7 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
     SearchWorld w;
     w.write(0);
     w.start();
-    w.app->search().setHeld(true);
+    w.app->search().setHeld(CatalogueSearch::Hold::BeforeReading);
     w.choose(0);
     QTRY_COMPARE_WITH_TIMEOUT(w.app->search().readiness(0), CatalogueSearch::Readiness::Building,
                               20000);
@@ -262,7 +265,7 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
         waiting = s->status();
         whileWaiting = s->results()->rowCount();
         saveScreenshot(s, QStringLiteral("text-search-waiting"));
-        w.app->search().setHeld(false);
+        w.app->search().setHeld(CatalogueSearch::Hold::No);
         QTRY_COMPARE_WITH_TIMEOUT(s->results()->rowCount(), 2, 20000);
         done = s->status();
         QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
@@ -270,6 +273,53 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
     EXPECT_EQ(waiting, QStringLiteral("Nic nenalezeno – Připravuji… 0 %"));
     EXPECT_EQ(whileWaiting, 0);
     EXPECT_EQ(done, QStringLiteral("Nalezeno položek: 2"));
+}
+
+// Every library a query could not search is named in the status with its reason, in Czech:
+// one that cannot be read, and one whose index another program holds (named once the search
+// has tried it, and no more once it is let go).
+TEST(TextSearchWindow, TheStatusNamesEveryLibraryItCouldNotSearchAndWhy) {
+    SearchWorld w;
+    w.write(0);
+    Library guides;
+    guides.src.libraryName = fixture::cp("Návody");
+    guides.entry("Mapa", "M001").text("M001", searchfixture::plain("mapa sklepa").c_str());
+    guides.writeTo(w.path(QStringLiteral("navody.vex")));
+    Library eggs;
+    eggs.src.libraryName = fixture::cp("Eggy");
+    eggs.entry("Vejce", "E001").text("E001", searchfixture::plain("vejce").c_str());
+    const QByteArray whole = eggs.bytes();
+    Library::writeFile(w.path(QStringLiteral("eggy.vex")), whole.left(whole.indexOf('\x04') + 1));
+    w.start();
+    CatalogueSearch& search = w.app->search();
+    QTRY_COMPARE_WITH_TIMEOUT(search.libraryCount(), 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(search.readiness(1) == CatalogueSearch::Readiness::Ready &&
+                                 search.readiness(2) == CatalogueSearch::Readiness::Unavailable,
+                             20000);
+    const QString navody = QFileInfo(w.path(QStringLiteral("navody.vex"))).absoluteFilePath();
+    WritingConnection holder(SearchCache::fileFor(SearchCache::defaultFolder(), navody));
+    ASSERT_TRUE(holder.held());
+    guides.src.libraryVersion = "1.1";
+    guides.writeTo(navody);
+
+    const QString unreadable = QStringLiteral("Eggy (soubor nelze přečíst jako knihovnu)");
+    QString whileHeld, letGo;
+    w.openSearch(
+        [&](TForm24* s) {
+            type(s->queryEdit(), QStringLiteral("iddqd"));
+            QTRY_VERIFY_WITH_TIMEOUT(s->status().contains(QStringLiteral("jiný program")), 20000);
+            whileHeld = s->status();
+            saveScreenshot(s, QStringLiteral("text-search-left-out"));
+            holder.letGo();
+            QTRY_VERIFY_WITH_TIMEOUT(!s->status().contains(QStringLiteral("Návody")), 20000);
+            letGo = s->status();
+            pressKeyOn(s, Qt::Key_Escape);
+        },
+        w.app->form4());
+    EXPECT_EQ(whileHeld, QStringLiteral("Nalezeno položek: 2 – Nelze prohledat: Návody (její "
+                                        "rejstřík drží jiný program), ") +
+                             unreadable);
+    EXPECT_EQ(letGo, QStringLiteral("Nalezeno položek: 2 – Nelze prohledat: ") + unreadable);
 }
 
 // From the main menu the search covers every library; Enter opens the result's category as the

@@ -144,7 +144,8 @@ struct Typos {
     }
     CatalogueSearch& search() { return s->search; }
     std::unique_ptr<KeptIndex> index() {
-        return KeptIndex::open(SearchCache::fileFor(folder.cache(), folder.path("cheaty.vex")));
+        return KeptIndex::open(SearchCache::fileFor(folder.cache(), folder.path("cheaty.vex")))
+            .index;
     }
     // The note shown, or "", and the names found.
     std::pair<std::string, Names> find(const char* utf8, int only = -1) {
@@ -350,7 +351,7 @@ TEST(ForgivingSearch, AQueryThatFindsAnythingFindsExactlyWhatItFoundBefore) {
         SCOPED_TRACE(q);
         const SearchQuery query{QString::fromUtf8(q)};
         for (int only : {-1, 0, 1}) {
-            const auto before = s.named(s.search.search(query, only));
+            const auto before = s.named(s.search.search(query, only).results);
             const auto answer = ForgivingSearch::search(s.search, query, kForgiven, only);
             if (before.empty())
                 continue;

@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using fixture::blockOf;
@@ -283,6 +286,62 @@ TEST(UpdateApplier, ExistingTemporaryFileIsReplacedAndGone) {
     ASSERT_TRUE(apply(folder, "a.upd").outcome.applied());
     EXPECT_FALSE(folder.exists("pokus.tmp"));
     EXPECT_EQ(text(folder.read("cheaty.vex")), text(rebuilt(ordinaryUpdate().block, oldLibrary())));
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The rebuilt library keeps the permissions the user gave the old one, whatever the umask; one
+// nobody may write is refused with the system's reason and stays as it was.
+TEST(UpdateApplier, TheLibraryKeepsItsPermissionsAndAReadOnlyOneIsRefused) {
+    const mode_t umaskBefore = ::umask(022);
+    const struct {
+        mode_t mode;
+        UpdateStatus status;
+    } cases[] = {{0600, UpdateStatus::Applied},
+                 {0640, UpdateStatus::Applied},
+                 {0664, UpdateStatus::Applied},
+                 {0444, UpdateStatus::TargetReadOnly},
+                 {0400, UpdateStatus::TargetReadOnly}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Folder folder;
+        folder.write("cheaty.vex", oldLibrary());
+        folder.write("a.upd", ordinaryUpdate().bytes());
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path("cheaty.vex")).constData(), c.mode), 0);
+        const Applied a = apply(folder, "a.upd");
+        EXPECT_EQ(a.outcome.status, c.status) << describe(a.outcome);
+        EXPECT_EQ(modeOf(folder.path("cheaty.vex")), c.mode);
+        EXPECT_FALSE(folder.exists("pokus.tmp"));
+        if (c.status == UpdateStatus::Applied) {
+            EXPECT_EQ(text(folder.read("cheaty.vex")),
+                      text(rebuilt(ordinaryUpdate().block, oldLibrary())));
+            continue;
+        }
+        EXPECT_EQ(a.outcome.reason, std::strerror(EACCES));
+        EXPECT_EQ(text(folder.read("cheaty.vex")), text(oldLibrary()));
+        EXPECT_TRUE(a.progress.empty()) << "refused before anything was written";
+    }
+    ::umask(umaskBefore);
+}
+
+// Where the process may give it (root may), the new library belongs to the old one's owner.
+TEST(UpdateApplier, TheLibraryKeepsItsOwner) {
+    Folder folder;
+    folder.write("cheaty.vex", oldLibrary());
+    folder.write("a.upd", ordinaryUpdate().bytes());
+    const QByteArray library = QFile::encodeName(folder.path("cheaty.vex"));
+    if (::geteuid() != 0 || ::chown(library.constData(), 4321, 4322) != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    ASSERT_EQ(::chmod(library.constData(), 0640), 0);
+    ASSERT_TRUE(apply(folder, "a.upd").outcome.applied());
+    struct stat st {};
+    ASSERT_EQ(::stat(library.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid_t(4321));
+    EXPECT_EQ(st.st_gid, gid_t(4322));
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
 }
 
 // A link left under the temporary name is replaced, never written through.

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using fixture::blockOf;
 using fixture::cp;
@@ -590,6 +591,13 @@ TEST(UpdateWindows, RefusalsOfOurOwnWordingComeInAMessageBox) {
              w.write("a.upd", updateOf("cheaty.vex", "1.0", "1.1").bytes());
          },
          {"cheaty.vex", "pokus.tmp", "File exists", "Knihovna zůstala beze změny."}},
+        {"a library the user made read-only",
+         [](UpdateWorld& w) {
+             w.write("a.upd", updateOf("cheaty.vex", "1.0", "1.1").bytes());
+             ::chmod(QFile::encodeName(w.dir.filePath("cheaty.vex")).constData(), 0444);
+         },
+         {"Knihovna cheaty.vex je jen pro čtení (Permission denied)",
+          "Knihovna zůstala beze změny."}},
         {"another program updates the folder",
          [](UpdateWorld& w) {
              w.write("a.upd", updateOf("cheaty.vex", "1.0", "1.1").bytes());

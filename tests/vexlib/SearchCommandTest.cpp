@@ -2,6 +2,8 @@
 #include "SearchCommand.h"
 
 #include "VexlibRun.h"
+#include "support/FaultyFolders.h"
+#include "textsearch/IndexHolders.h"
 #include "textsearch/SearchCache.h"
 #include "textsearch/SearchFixture.h"
 
@@ -192,7 +194,7 @@ TEST(SearchCommand, SearchesTheLibrariesThatCanBe) {
     const auto r = run(searchCommand, {"-C", dir.path(), "mapa"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "navody.vex\tN002\t0\tMapa\n"); // by its name alone
-    EXPECT_EQ(r.err, "vexlib: cheaty.vex: cannot be searched\n");
+    EXPECT_EQ(r.err, "vexlib: cheaty.vex: cannot be searched: it cannot be read as a library\n");
 }
 
 // A second run answers from the indexes the first one kept, untouched; a changed library has
@@ -231,6 +233,57 @@ TEST(SearchCommand, KeepsItsIndexesUnderTheCacheHome) {
     EXPECT_EQ(run(searchCommand, args).out, "navody.vex\tN003\t1\tMapa sklepa\n" + found);
     const QString otherIndexes = other.path() + QStringLiteral("/brindlemar");
     EXPECT_EQ(QDir(otherIndexes).entryList({QStringLiteral("*.search")}, QDir::Files).size(), 2);
+}
+
+// A cache that fills up while an index is built: the index is made in memory for the run, and
+// the search answers, run after run.
+TEST(SearchCommand, ACacheWithoutRoomIsSearchedFromMemory) {
+    CacheHome cache;
+    TinyDisk disk(cache.path() + QStringLiteral("/brindlemar"), 2 << 20);
+    if (!disk.active())
+        GTEST_SKIP() << TinyDisk::whyNot;
+    Scratch dir;
+    dir.write("cheaty.vex", searchfixture::wordy(2000).bytes());
+    ASSERT_TRUE(disk.fill(128 << 10));
+    for (int run = 0; run < 2; ++run) {
+        const auto r = vexlibtest::run(searchCommand, {"-C", dir.path(), "posledni"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "cheaty.vex\tWJJ1\t1\tHra 1999\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// Another process holds a library's index for writing and does not go on (a search stopped
+// with Ctrl+Z mid-build): the others are searched after a few seconds, and the one left out
+// is named.
+TEST(SearchCommand, AnIndexAnotherProcessHoldsIsLeftOutAndNamed) {
+    CacheHome cache;
+    Scratch dir;
+    writeFolder(dir);
+    ASSERT_EQ(run(searchCommand, {"-C", dir.path(), "mapa"}).status, 0);
+    Library changed = guides();
+    changed.src.libraryVersion = "1.1";
+    dir.write("navody.vex", changed.bytes());
+    const std::string index = cache.indexOf(dir.path("navody.vex"));
+    backdate(index); // its holder showed no progress for a day
+    WritingConnection holder(QString::fromStdString(index));
+    ASSERT_TRUE(holder.held());
+
+    QProcess p;
+    p.start(VEXLIB_PROGRAM, {QStringLiteral("search"), QStringLiteral("-C"),
+                             QString::fromStdString(dir.path()), QStringLiteral("idkfa")});
+    const bool ended = p.waitForFinished(60000);
+    holder.letGo();
+    ASSERT_TRUE(ended) << "it waited for the held index without end";
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "cheaty.vex\tD001\t1\tDoom\n");
+    // Only what the command says itself (Qt may add its own notes).
+    std::string said;
+    for (const QByteArray& line : p.readAllStandardError().split('\n')) {
+        if (line.startsWith("vexlib:"))
+            said += line.toStdString() + '\n';
+    }
+    EXPECT_EQ(said, "vexlib: navody.vex: left out: another process keeps its index locked\n");
 }
 
 // The real program searches the current folder unless told another, and prints UTF-8.

@@ -15,14 +15,19 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
 constexpr int kTrouble = 2;
 constexpr const char* kSynopsis = "search [-C DIR] [--exact] WORDS...";
+// How long an index another process keeps locked is waited for once that process shows no
+// more progress (a search stopped with Ctrl+Z, say).
+constexpr auto kPatience = std::chrono::seconds(5);
 
 struct Request {
     std::string dir = ".";
@@ -103,6 +108,23 @@ private:
     ResultTexts m_texts;
 };
 
+// Why a library was not searched, as a line of stderr says it.
+std::string leftOutText(CatalogueSearch::Why why) {
+    switch (why) {
+    case CatalogueSearch::Why::Preparing:
+        return "left out: its index could not be made ready";
+    case CatalogueSearch::Why::Locked:
+        return "left out: another process keeps its index locked";
+    case CatalogueSearch::Why::Changing:
+        return "left out: the file changed each time it was read";
+    case CatalogueSearch::Why::Unreadable:
+        return "cannot be searched: it cannot be read as a library";
+    case CatalogueSearch::Why::NoRoom:
+        return "cannot be searched: its index could be made neither in the cache nor in memory";
+    }
+    return {};
+}
+
 } // namespace
 
 int searchCommand(const Args& args, std::ostream& out, std::ostream& err) {
@@ -135,28 +157,26 @@ int searchCommand(const Args& args, std::ostream& out, std::ostream& err) {
     search.setLibraries(std::move(list));
     search.start();
     search.waitUntilSettled();
-
-    int ready = 0;
-    for (int i = 0; i < search.libraryCount(); ++i) {
-        if (search.readiness(i) == CatalogueSearch::Readiness::Ready)
-            ++ready;
-        else
-            report(err, {libraries[std::size_t(i)].fileName, -1, "cannot be searched"});
-    }
-    if (ready == 0)
-        return kTrouble;
+    search.waitForOthers(kPatience);
 
     const auto words =
         request->exact ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven;
     const auto answer =
         ForgivingSearch::search(search, query, words, -1, std::numeric_limits<int>::max());
+    std::set<int> left;
+    for (const CatalogueSearch::LeftOut& l : answer.leftOut) {
+        if (left.insert(l.library).second)
+            report(err, {libraries[std::size_t(l.library)].fileName, -1, leftOutText(l.why)});
+    }
+    if (int(left.size()) == search.libraryCount())
+        return kTrouble;
+
     if (answer.correction)
         err << answer.correction->note(request->query).toStdString() << '\n';
-    const auto& results = answer.results;
     HitCounter hits(search, answer.correction ? answer.correction->query() : query);
-    for (const CatalogueSearch::Result& r : results) {
+    for (const CatalogueSearch::Result& r : answer.results) {
         out << libraries[std::size_t(r.library)].fileName << '\t' << Cp1250::toUtf8(r.found.code)
             << '\t' << hits.count(r) << '\t' << Cp1250::toUtf8(r.found.name) << '\n';
     }
-    return results.empty() ? 1 : 0;
+    return answer.results.empty() ? 1 : 0;
 }
