@@ -1,7 +1,7 @@
 // The floor of starting a program: a bare Qt window of the main menu's size, marking the
 // moment its first paint is on screen the way the program's own trace does.
 
-#include "app/Trace.h"
+#include "runtime/Trace.h"
 
 #include <QApplication>
 #include <QPaintEvent>

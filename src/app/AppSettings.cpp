@@ -1,6 +1,6 @@
 #include "app/AppSettings.h"
 
-#include "app/IniDocument.h"
+#include "inifile/IniDocument.h"
 #include "library/Cp1250.h"
 #include "richtext/ZoomSteps.h"
 

@@ -1,7 +1,6 @@
 #include "app/Brindlemar.h"
 
 #include "app/DialogStacking.h"
-#include "app/Trace.h"
 #include "app/Unit18.h"
 #include "app/Unit23.h"
 #include "app/Unit4.h"
@@ -21,6 +20,7 @@
 #include "itemlist/mordle1.h"
 #include "library/Cp1250.h"
 #include "library/Unit3.h"
+#include "runtime/Trace.h"
 #include "textsearch/SearchCache.h"
 #include "update/Unit12.h"
 #include "update/Unit22.h"

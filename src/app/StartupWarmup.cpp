@@ -1,6 +1,6 @@
 #include "app/StartupWarmup.h"
 
-#include "app/ThreadPriority.h"
+#include "runtime/ThreadPriority.h"
 
 #include <QDBusConnection>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/WaitTracer.h"
 
-#include "app/Trace.h"
+#include "runtime/Trace.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

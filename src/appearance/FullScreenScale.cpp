@@ -1,7 +1,7 @@
 #include "appearance/FullScreenScale.h"
 
 #include "app/AppSettings.h"
-#include "app/IniDocument.h"
+#include "inifile/IniDocument.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "appearance/ImageList.h"
 
-#include "app/ThreadPriority.h"
+#include "runtime/ThreadPriority.h"
 
 #include <chrono>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "appearance/SkinSettings.h"
 
-#include "app/IniDocument.h"
+#include "inifile/IniDocument.h"
 
 #include <QByteArray>
 

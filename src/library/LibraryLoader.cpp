@@ -1,8 +1,8 @@
 #include "library/LibraryLoader.h"
 
-#include "app/Trace.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryFormat.h"
+#include "runtime/Trace.h"
 
 #include <new>
 

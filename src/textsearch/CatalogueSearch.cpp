@@ -1,7 +1,7 @@
 #include "textsearch/CatalogueSearch.h"
 
-#include "app/ThreadPriority.h"
-#include "app/Trace.h"
+#include "runtime/ThreadPriority.h"
+#include "runtime/Trace.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "textsearch/IndexBuildProcess.h"
 
-#include "app/ThreadPriority.h"
 #include "appearance/FontSubstitutions.h"
+#include "runtime/ThreadPriority.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "textsearch/IndexKeeper.h"
 
-#include "app/ThreadPriority.h"
+#include "runtime/ThreadPriority.h"
 #include "textsearch/SearchCache.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #include "app/AppSettings.h"
-#include "app/IniDocument.h"
+#include "inifile/IniDocument.h"
 #include "support/LibraryFixture.h"
 
 #include <QDir>

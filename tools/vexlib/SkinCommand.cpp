@@ -1,10 +1,10 @@
 #include "SkinCommand.h"
 
 #include "Failure.h"
-#include "app/IniDocument.h"
 #include "appearance/PngChunks.h"
 #include "appearance/SkinFile.h"
 #include "appearance/SkinSettings.h"
+#include "inifile/IniDocument.h"
 #include "library/Cp1250.h"
 #include "library/FileBytes.h"
 #include "library/RegularFile.h"

@@ -1,4 +1,4 @@
-#include "app/ThreadPriority.h"
+#include "runtime/ThreadPriority.h"
 
 #if defined(__linux__)
 #include <pthread.h>

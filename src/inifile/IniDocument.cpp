@@ -1,4 +1,4 @@
-#include "app/IniDocument.h"
+#include "inifile/IniDocument.h"
 
 #include "library/Cp1250.h"
 #include "library/RegularFile.h"
