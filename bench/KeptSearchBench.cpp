@@ -283,7 +283,7 @@ void ResultsPage(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         // Opened afresh each time, as the window does for each query's results.
-        ResultTexts texts(search);
+        ResultTexts texts(search.libraries());
         for (const CatalogueSearch::Result& r : results) {
             const QString text = texts.of(r);
             const auto hits = TextHits::in(text, query);

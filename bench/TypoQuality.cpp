@@ -132,7 +132,7 @@ struct Measure {
                 .count());
         const auto answer =
             ForgivingSearch::search(search, query, ForgivingSearch::Words::Forgiven);
-        ResultTexts texts(search);
+        ResultTexts texts(search.libraries());
         const bool ok = std::any_of(answer.results.begin(), answer.results.end(),
                                     [&](const auto& r) { return holds(r, meant, texts); });
         all.add(ok);

@@ -7,7 +7,14 @@
 #include "keptitems/KeptItem.h"
 
 #include <QAbstractListModel>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
+
+class CatalogueSearch;
+class KeptItems;
 
 class KeptItemsModel : public QAbstractListModel {
     Q_OBJECT
@@ -27,6 +34,15 @@ public:
     explicit KeptItemsModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     void setRows(std::vector<Row> rows);
+    // The favourites and the items opened last as they are kept, under their headings, each
+    // with its library as the search names it; each one whose library is there may be opened
+    // until markHeld() says otherwise.
+    void show(const KeptItems& kept, const CatalogueSearch& search);
+    // The codes the rows name, by the search's number of their library.
+    std::map<int, std::set<std::string>> codesByLibrary() const;
+    // Which of them their libraries still hold (nothing where one cannot tell): the others
+    // cannot be opened.
+    void markHeld(const std::map<int, std::optional<std::set<std::string>>>& held);
     const Row& row(int r) const { return m_rows[std::size_t(r)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

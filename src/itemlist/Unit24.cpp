@@ -5,32 +5,28 @@
 #include "app/WindowSetup.h"
 #include "itemlist/KeptItemsDelegate.h"
 #include "itemlist/KeptItemsModel.h"
+#include "itemlist/ListNavigation.h"
 #include "itemlist/TextSearchDelegate.h"
 #include "itemlist/TextSearchModel.h"
 #include "itemlist/mordle1.h"
-#include "library/Cp1250.h"
+#include "runtime/Trace.h"
 #include "textsearch/CatalogueSearch.h"
-#include "textsearch/ForgivingSearch.h"
+#include "textsearch/SearchStatus.h"
 #include "widgets/FlatTextButton.h"
 #include "widgets/PicturePanel.h"
 #include "widgets/ShadowLabel.h"
 #include "widgets/SkinFrame.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <map>
-#include <optional>
-#include <set>
 
 namespace {
 
 constexpr int kWaitingTick = 250; // ms between looks at builds in progress
-constexpr int kPage = 7;          // result rows a page key moves
 constexpr int kListBottom = 320;  // the result list ends above the buttons
 
 } // namespace
@@ -38,7 +34,18 @@ constexpr int kListBottom = 320;  // the result list ends above the buttons
 TForm24::TForm24(Brindlemar& app)
     : FormDialog(QStringLiteral("TForm24"), QStringLiteral("Hledat v textech knihovny"), {480, 362},
                  Qt::black),
-      m_app(app) {
+      m_app(app), m_worker(app.search(),
+                           {[this](SearchWorker::Update update) {
+                                // Shown by the window's own thread; dropped with the window.
+                                QMetaObject::invokeMethod(
+                                    this, [this, update = std::move(update)] { answered(update); },
+                                    Qt::QueuedConnection);
+                            },
+                            [this](SearchWorker::Held held) {
+                                QMetaObject::invokeMethod(
+                                    this, [this, held = std::move(held)] { this->held(held); },
+                                    Qt::QueuedConnection);
+                            }}) {
     setPlacement(Placement::OverOwner, app.form4());
     addBackPanel(app.pictures());
     auto* SeSkinForm1 = new SkinFrame(this);
@@ -85,7 +92,7 @@ void TForm24::buildControls() {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     WindowSetup::setPixelFont(Label1, "Arial", 12, true);
 
-    m_model = new TextSearchModel(m_app.search(), this);
+    m_model = new TextSearchModel(this);
     m_kept = new KeptItemsModel(this);
     ListBox1 = new QListView(p);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -192,7 +199,11 @@ void TForm24::showEvent(QShowEvent* event) {
 
 void TForm24::done(int result) {
     m_waiting.stop();
-    // The library files opened for the snippets are not held while the window is closed.
+    // Nothing more is awaited, and the library files opened for the snippets are not held
+    // while the window is closed.
+    m_asked = m_askedHeld = 0;
+    m_searching = m_openWhenAnswered = false;
+    m_worker.cancel();
     m_model->release();
     FormDialog::done(result);
 }
@@ -208,64 +219,11 @@ std::vector<int> TForm24::searched() const {
     return all;
 }
 
-// "Připravuji… N %" while some of them have no index ready, else nothing.
-QString TForm24::readinessText(const std::vector<int>& libraries) const {
-    const CatalogueSearch& search = m_app.search();
-    int waiting = 0, permille = 0;
-    for (int i : libraries) {
-        const auto r = search.readiness(i);
-        if (r == CatalogueSearch::Readiness::Checking ||
-            r == CatalogueSearch::Readiness::Building) {
-            ++waiting;
-            permille += r == CatalogueSearch::Readiness::Building ? search.permille(i) : 0;
-        }
-    }
-    if (waiting == 0)
-        return {};
-    const int done = int(libraries.size()) - waiting;
-    const int percent = (done * 1000 + permille) / int(libraries.size()) / 10;
-    return QStringLiteral("Připravuji… %1 %").arg(percent);
-}
-
-// Every library the query could not search, each with its reason; those still being prepared
-// are counted in the readiness text instead.
-QString TForm24::leftOutText(const std::vector<CatalogueSearch::LeftOut>& leftOut) const {
-    QStringList named;
-    for (const CatalogueSearch::LeftOut& l : leftOut) {
-        QString why;
-        switch (l.why) {
-        case CatalogueSearch::Why::Preparing:
-            continue;
-        case CatalogueSearch::Why::Locked:
-            why = QStringLiteral("její rejstřík drží jiný program");
-            break;
-        case CatalogueSearch::Why::Changing:
-            why = QStringLiteral("soubor se pořád mění");
-            break;
-        case CatalogueSearch::Why::Unreadable:
-            why = QStringLiteral("soubor nelze přečíst jako knihovnu");
-            break;
-        case CatalogueSearch::Why::NoRoom:
-            why = QStringLiteral("na rejstřík není místo na disku ani v paměti");
-            break;
-        }
-        const QString item =
-            QStringLiteral("%1 (%2)").arg(m_app.search().library(l.library).name, why);
-        if (!named.contains(item))
-            named << item;
-    }
-    return named.isEmpty() ? QString() : QStringLiteral("Nelze prohledat: ") + named.join(u", ");
-}
-
-// The status line: what was found, how far the preparation has come, and what could not be
-// searched; on as many lines as it takes, the list below it.
+// The status line: what was found, whether the query goes on, how far the preparation has
+// come, and what could not be searched; on as many lines as it takes, the list below it.
 void TForm24::showStatus() {
-    QStringList parts{m_found};
-    if (!m_preparing.isEmpty())
-        parts << m_preparing;
-    if (!m_leftOut.isEmpty())
-        parts << m_leftOut;
-    const QString text = parts.join(QStringLiteral(" – "));
+    const QString text = SearchStatus::line(
+        {m_found, m_searching ? SearchStatus::searching() : QString(), m_preparing, m_leftOut});
     Label1->setText(text);
     Label1->setAccessibleName(text);
     const int height =
@@ -287,6 +245,8 @@ bool TForm24::anyComing(const std::vector<int>& libraries) const {
     });
 }
 
+// The words typed go to the worker, which answers them in parts; meanwhile what was shown
+// stays. With nothing typed, the kept items are shown.
 void TForm24::runQuery() {
     const SearchQuery query(Edit1->text());
     const std::vector<int> libraries = searched();
@@ -295,43 +255,76 @@ void TForm24::runQuery() {
         if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
             m_ready.push_back(i);
     }
-    std::optional<QueryCorrection> correction;
+    m_openWhenAnswered = false;
     if (query.isEmpty()) {
         // Looked at again while indexes are built: the chosen row stays.
         const int keep = showingKept() && ListBox1->currentIndex().isValid()
                              ? ListBox1->currentIndex().row()
                              : -1;
+        m_asked = 0;
+        m_searching = false;
         m_model->clear();
         useKeptList(true);
         m_leftOut.clear();
+        showCorrection(false);
         showKept(keep);
     } else {
-        useKeptList(false);
         const int only = libraries.size() == 1 ? libraries.front() : -1;
-        auto answer = ForgivingSearch::search(
-            m_app.search(), query,
-            m_asTyped ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven, only);
-        correction = std::move(answer.correction);
-        m_model->setResults(correction ? correction->query() : query, std::move(answer.results));
-        const int found = m_model->rowCount();
-        m_found = correction   ? correction->note(Edit1->text())
-                  : found == 0 ? QStringLiteral("Nic nenalezeno")
-                               : QStringLiteral("Nalezeno položek: %1").arg(found);
-        m_leftOut = leftOutText(answer.leftOut);
-        if (found > 0)
-            ListBox1->setCurrentIndex(m_model->index(0));
+        m_asked = m_worker.ask(
+            {Edit1->text(),
+             m_asTyped ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven, only,
+             1000});
+        m_searching = true;
+        m_answeredYet = false;
     }
-    showCorrection(correction.has_value());
-    // Results of libraries still being prepared are missing: the user is told how far it is.
-    m_preparing = readinessText(libraries);
+    watchPreparation();
+}
+
+// Results of libraries still being prepared are missing: the user is told how far it is, and
+// they are looked at until they are ready. A query may have found one out of date.
+void TForm24::watchPreparation() {
+    const std::vector<int> libraries = searched();
+    m_preparing = SearchStatus::preparing(m_app.search(), libraries);
     showStatus();
-    // The note may run beyond what its line shows.
-    if (correction)
-        Label1->setToolTip(Label1->text());
     if (!anyComing(libraries))
         m_waiting.stop();
     else if (!m_waiting.isActive())
         m_waiting.start();
+}
+
+// A part of the answer, or the whole: the rows shown keep their order and the best stays the
+// current one unless the user chose another.
+void TForm24::answered(const SearchWorker::Update& update) {
+    if (update.serial != m_asked)
+        return;
+    const ForgivingSearch::Answer& answer = update.answer;
+    const bool first = !m_answeredYet;
+    const bool atTop = !ListBox1->currentIndex().isValid() || ListBox1->currentIndex().row() == 0;
+    m_answeredYet = true;
+    m_searching = !answer.finished;
+    useKeptList(false);
+    m_model->show(answer, update.seen);
+    if ((first || atTop) && m_model->rowCount() > 0)
+        ListBox1->setCurrentIndex(m_model->index(0));
+    m_found = SearchStatus::found(answer, Edit1->text(), m_model->rowCount());
+    m_leftOut = SearchStatus::leftOut(answer);
+    showCorrection(answer.correction.has_value());
+    watchPreparation();
+    // The note may run beyond what its line shows.
+    if (answer.correction)
+        Label1->setToolTip(Label1->text());
+    Trace::mark("search: shown", answer.finished ? "whole" : "part");
+    if (!answer.finished)
+        return;
+    // The whole answer is on screen with the list's next paint, even where no row changed.
+    ListBox1->viewport()->update();
+    if (std::exchange(m_openWhenAnswered, false))
+        openCurrent();
+}
+
+void TForm24::held(const SearchWorker::Held& held) {
+    if (held.serial == m_askedHeld && showingKept())
+        m_kept->markHeld(held.codes);
 }
 
 // The status shares its line with the button that searches the words as typed.
@@ -351,7 +344,7 @@ void TForm24::lookAgain() {
         if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
             ready.push_back(i);
     }
-    const QString preparing = readinessText(libraries);
+    const QString preparing = SearchStatus::preparing(m_app.search(), libraries);
     if (ready != m_ready || !anyComing(libraries) || preparing.isEmpty() != m_preparing.isEmpty()) {
         runQuery();
         return;
@@ -367,7 +360,6 @@ bool TForm24::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm24::Edit1KeyDown(QKeyEvent* event) {
-    const int current = ListBox1->currentIndex().isValid() ? ListBox1->currentIndex().row() : -1;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -382,38 +374,8 @@ bool TForm24::Edit1KeyDown(QKeyEvent* event) {
             return false;
         removeKept();
         return true;
-    case Qt::Key_Up:
-        moveCurrent(current - 1, -1);
-        return true;
-    case Qt::Key_Down:
-        moveCurrent(current + 1, 1);
-        return true;
-    case Qt::Key_PageUp:
-        moveCurrent(current - kPage, -1);
-        return true;
-    case Qt::Key_PageDown:
-        moveCurrent(current + kPage, 1);
-        return true;
     default:
-        return false;
-    }
-}
-
-// To the row `to` of the list shown, or the nearest one that can be chosen beyond it in the
-// direction of `step` (headings cannot), else back against it.
-void TForm24::moveCurrent(int to, int step) {
-    QAbstractItemModel* model = ListBox1->model();
-    const int count = model->rowCount();
-    if (count == 0)
-        return;
-    to = std::clamp(to, 0, count - 1);
-    for (int direction : {step, -step}) {
-        for (int row = to; row >= 0 && row < count; row += direction) {
-            if (model->flags(model->index(row, 0)) & Qt::ItemIsSelectable) {
-                ListBox1->setCurrentIndex(model->index(row, 0));
-                return;
-            }
-        }
+        return ListNavigation::moveFor(ListBox1, event);
     }
 }
 
@@ -435,54 +397,19 @@ void TForm24::useKeptList(bool kept) {
 }
 
 // The favourites and the items opened last, as their files hold them now; the row `keepRow`
-// (or the nearest that can be chosen) is made current, else the first item.
+// (or the nearest that can be chosen) is made current, else the first item. Whether their
+// libraries still hold them is asked of the worker, and told when it has looked.
 void TForm24::showKept(int keepRow) {
     KeptItems& kept = m_app.kept();
     kept.reload();
-    CatalogueSearch& search = m_app.search();
-    // Which codes each library still holds, where its index can tell.
-    std::map<int, std::set<std::string>> wanted;
-    for (const auto* list : {&kept.favourites(), &kept.history()}) {
-        for (const KeptItem& k : *list) {
-            if (const int library = search.indexOf(k.library); library >= 0)
-                wanted[library].insert(k.code);
-        }
-    }
-    std::map<int, std::optional<std::set<std::string>>> held;
-    for (const auto& [library, codes] : wanted)
-        held[library] = search.holding(library, codes);
-    std::vector<KeptItemsModel::Row> rows;
-    const auto add = [&](const QString& heading, const std::vector<KeptItem>& items,
-                         bool favourite) {
-        if (items.empty())
-            return;
-        KeptItemsModel::Row head;
-        head.heading = true;
-        head.text = heading;
-        rows.push_back(head);
-        for (const KeptItem& k : items) {
-            KeptItemsModel::Row row;
-            row.favourite = favourite;
-            row.item = k;
-            row.text = Cp1250::toQString(k.name);
-            row.library = search.indexOf(k.library);
-            row.category = row.library >= 0 ? search.library(row.library).name
-                                            : QFileInfo(k.library).fileName();
-            const auto codes = held.find(row.library);
-            row.available = row.library >= 0 && (codes == held.end() || !codes->second ||
-                                                 codes->second->count(k.code) > 0);
-            rows.push_back(std::move(row));
-        }
-    };
-    add(QStringLiteral("Oblíbené"), kept.favourites(), true);
-    add(QStringLiteral("Naposledy otevřené"), kept.history(), false);
-    m_kept->setRows(std::move(rows));
+    m_kept->show(kept, m_app.search());
+    m_askedHeld = m_worker.askHeld(m_kept->codesByLibrary());
     m_found = m_kept->rowCount() == 0
                   ? QStringLiteral("Zatím žádné oblíbené ani naposledy otevřené položky "
                                    "(Ctrl+D v textu položky)")
                   : QStringLiteral("Oblíbené a naposledy otevřené položky");
     showStatus();
-    moveCurrent(keepRow < 0 ? 0 : keepRow, 1);
+    ListNavigation::moveTo(ListBox1, keepRow < 0 ? 0 : keepRow, 1);
 }
 
 void TForm24::removeKept() {
@@ -501,6 +428,11 @@ void TForm24::removeKept() {
 
 void TForm24::openCurrent() {
     const QModelIndex current = ListBox1->currentIndex();
+    // The best of the whole answer, unless the user has chosen a row of a part already shown.
+    if (!showingKept() && m_searching && (!current.isValid() || current.row() == 0)) {
+        m_openWhenAnswered = true;
+        return;
+    }
     if (current.isValid())
         openResult(current.row());
     else if (!showingKept() && m_model->rowCount() > 0)

@@ -5,13 +5,16 @@
 // searches every library; from the item list, the open one, or all of them when asked. While
 // nothing is typed it lists the favourites and the items opened last, of every library. When
 // the words typed find nothing, mistyped ones are corrected and the window says so; Alt+P or a
-// click on "Hledat přesně" searches the words exactly as typed.
+// click on "Hledat přesně" searches the words exactly as typed. The queries run on the search
+// worker: typing never waits for them, and what they find is shown library by library.
 
 #include "app/FormDialog.h"
 #include "textsearch/CatalogueSearch.h"
 #include "textsearch/SearchQuery.h"
+#include "textsearch/SearchWorker.h"
 
 #include <QTimer>
+#include <cstdint>
 #include <string>
 
 class Brindlemar;
@@ -44,6 +47,10 @@ public:
     TextSearchModel* results() const { return m_model; }
     KeptItemsModel* keptItems() const { return m_kept; }
     QString status() const;
+    // Whether the query typed is still being answered.
+    bool searching() const { return m_searching; }
+    // The worker the queries run on (tests hold it).
+    SearchWorker& worker() { return m_worker; }
 
     // After the window has closed: what the user chose to open (library -1 for nothing), and
     // the query it was found with.
@@ -63,17 +70,17 @@ private:
     void buildControls();
     void applyScheme();
     void runQuery();
+    void answered(const SearchWorker::Update& update);
+    void held(const SearchWorker::Held& held);
     void showCorrection(bool shown);
     void showKept(int keepRow = -1);
     void useKeptList(bool kept);
     bool showingKept() const;
     void removeKept();
-    void moveCurrent(int to, int step);
     void lookAgain();
     std::vector<int> searched() const;
-    QString readinessText(const std::vector<int>& libraries) const;
-    QString leftOutText(const std::vector<CatalogueSearch::LeftOut>& leftOut) const;
     bool anyComing(const std::vector<int>& libraries) const;
+    void watchPreparation();
     void showStatus();
     bool Edit1KeyDown(QKeyEvent* event);
     void openResult(int row);
@@ -85,12 +92,17 @@ private:
     TextSearchDelegate* m_modelDelegate = nullptr;
     KeptItemsModel* m_kept = nullptr;
     KeptItemsDelegate* m_keptDelegate = nullptr;
-    QTimer m_waiting;         // while indexes are being built
-    std::vector<int> m_ready; // which searched libraries were ready at the last query
-    QString m_found;          // the status: what the query found, or what the kept list holds
-    QString m_preparing;      // how far the indexes it waits for have come
-    QString m_leftOut;        // the libraries it could not search, and why
-    bool m_asTyped = false;   // the words typed searched without corrections, until changed
+    QTimer m_waiting;              // while indexes are being built
+    std::vector<int> m_ready;      // which searched libraries were ready at the last query
+    QString m_found;               // the status: what the query found, or what the kept list holds
+    QString m_preparing;           // how far the indexes it waits for have come
+    QString m_leftOut;             // the libraries it could not search, and why
+    bool m_asTyped = false;        // the words typed searched without corrections, until changed
+    std::uint64_t m_asked = 0;     // the query whose answer is awaited, or 0
+    std::uint64_t m_askedHeld = 0; // the kept items' codes asked about last
+    bool m_searching = false;      // its answer is not whole yet
+    bool m_answeredYet = false;    // some of it has come
+    bool m_openWhenAnswered = false;
     Choice m_chosen;
 
     ShadowLabel* LMDSimpleLabel1 = nullptr;
@@ -101,4 +113,6 @@ private:
     FlatTextButton* LMDSpeedButton1 = nullptr;
     FlatTextButton* LMDSpeedButton2 = nullptr;
     FlatTextButton* LMDSpeedButton3 = nullptr;
+    // Last: its thread, which hands answers on to this window, ends before anything else goes.
+    SearchWorker m_worker;
 };

@@ -19,6 +19,7 @@ constexpr auto kOthersLook = std::chrono::milliseconds(100);
 
 struct CatalogueSearch::Slot {
     QString path;
+    QString name;
     std::atomic<int> readiness{int(Readiness::Checking)};
     std::atomic<int> why{int(Why::Preparing)};
     std::atomic<int> permille{0};
@@ -57,6 +58,7 @@ void CatalogueSearch::setLibraries(std::vector<Library> libraries) {
     for (const Library& l : libraries) {
         auto slot = std::make_shared<Slot>();
         slot->path = l.path;
+        slot->name = l.name;
         fresh.push_back(std::move(slot));
     }
     {
@@ -64,11 +66,10 @@ void CatalogueSearch::setLibraries(std::vector<Library> libraries) {
         for (const auto& slot : m_slots)
             slot->cancel.store(true);
         m_slots = std::move(fresh);
+        ++m_listing;
     }
     m_keeper.interruptBuild();
     m_libraries = std::move(libraries);
-    m_readers.clear();
-    m_readers.resize(m_libraries.size());
     m_wake.notify_all();
 }
 
@@ -298,13 +299,33 @@ void CatalogueSearch::waitForOthers(std::chrono::milliseconds patience) {
     }
 }
 
-CatalogueSearch::Why CatalogueSearch::refused(int i, IndexKeeper::Refusal refusal) {
-    m_readers[std::size_t(i)].reset();
+CatalogueSearch::Readers::Readers(const std::atomic<bool>* stop) : m_stop(stop) {}
+
+CatalogueSearch::Readers::~Readers() = default;
+
+// The list as it is now; the readers let go of the connections of an older one.
+CatalogueSearch::Listing CatalogueSearch::listing(Readers& readers) const {
+    Listing now;
+    {
+        std::lock_guard lock(m_mutex);
+        now = {m_listing, m_slots};
+    }
+    if (readers.m_listing != now.generation) {
+        readers.m_byLibrary.clear();
+        readers.m_byLibrary.resize(now.entries.size());
+        readers.m_listing = now.generation;
+    }
+    return now;
+}
+
+CatalogueSearch::Why CatalogueSearch::refused(Readers& readers, const Listing& listing, int i,
+                                              IndexKeeper::Refusal refusal) {
+    readers.m_byLibrary[std::size_t(i)].reset();
     if (refusal == IndexKeeper::Refusal::Locked)
         return Why::Locked; // asked again by the next query
     {
         std::lock_guard lock(m_mutex);
-        Slot& slot = *m_slots[std::size_t(i)];
+        Slot& slot = *listing.entries[std::size_t(i)];
         if (slot.state() == Readiness::Ready) {
             slot.permille.store(0);
             slot.set(refusal == IndexKeeper::Refusal::Changed ? Readiness::Checking
@@ -315,114 +336,143 @@ CatalogueSearch::Why CatalogueSearch::refused(int i, IndexKeeper::Refusal refusa
     return Why::Preparing;
 }
 
-// The querying thread's connection to a ready library's index, checked against the file.
-IndexKeeper::Reader* CatalogueSearch::reader(int i, Why* why) {
-    auto& r = m_readers[std::size_t(i)];
+// The thread's connection to a ready library's index, checked against the file.
+IndexKeeper::Reader* CatalogueSearch::reader(Readers& readers, const Listing& listing, int i,
+                                             Why* why) {
+    auto& r = readers.m_byLibrary[std::size_t(i)];
     if (r && !m_keeper.stillChecked(*r))
         r.reset();
     if (!r) {
         IndexKeeper::Refusal refusal = IndexKeeper::Refusal::Changed;
-        r = m_keeper.reader(m_libraries[std::size_t(i)].path, &refusal);
+        r = m_keeper.reader(listing.entries[std::size_t(i)]->path, &refusal, readers.m_stop);
         if (!r) {
-            *why = refused(i, refusal);
+            *why = readers.stopped() ? Why::Preparing : refused(readers, listing, i, refusal);
             return nullptr;
         }
     }
     return r.get();
 }
 
-CatalogueSearch::Answer CatalogueSearch::search(const SearchQuery& query, int only, int limit) {
-    struct Match {
-        int library;
-        KeptIndex::Ranked ranked;
-    };
+bool CatalogueSearch::before(const Result& a, const Result& b) {
+    if (a.found.inName != b.found.inName)
+        return a.found.inName;
+    if (a.found.rank != b.found.rank)
+        return a.found.rank < b.found.rank;
+    if (a.library != b.library)
+        return a.library < b.library;
+    return a.found.id < b.found.id;
+}
+
+namespace {
+
+// One library's ranked matches merged into the best so far, at most `limit` kept; the
+// library's own that made it are at `fresh`, to be described.
+void merge(std::vector<CatalogueSearch::Result>& kept, int library,
+           const std::vector<KeptIndex::Ranked>& ranked, int limit,
+           std::vector<std::size_t>& fresh) {
+    std::vector<CatalogueSearch::Result> added;
+    for (const KeptIndex::Ranked& r : ranked) {
+        CatalogueSearch::Result result{library, {}};
+        result.found.id = r.id;
+        result.found.rank = r.rank;
+        result.found.inName = r.inName;
+        added.push_back(std::move(result));
+    }
+    std::sort(added.begin(), added.end(), CatalogueSearch::before);
+    std::vector<CatalogueSearch::Result> merged;
+    merged.reserve(kept.size() + added.size());
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), CatalogueSearch::before);
+    if (int(merged.size()) > limit)
+        merged.resize(std::size_t(limit));
+    kept = std::move(merged);
+    fresh.clear();
+    for (std::size_t m = 0; m < kept.size(); ++m) {
+        if (kept[m].library == library)
+            fresh.push_back(m);
+    }
+}
+
+} // namespace
+
+CatalogueSearch::Answer CatalogueSearch::search(Readers& readers, const SearchQuery& query,
+                                                int only, int limit, const Progress& each) {
+    const Listing now = listing(readers);
     Answer answer;
-    std::vector<Match> matches;
-    const auto leave = [&](int i, Why why) { answer.leftOut.push_back({i, why}); };
-    for (int i = 0; i < libraryCount(); ++i) {
+    for (const auto& slot : now.entries)
+        answer.libraries.push_back({slot->path, slot->name});
+    std::vector<Result> kept;
+    std::vector<std::size_t> fresh;
+    const auto stop = [&] {
+        answer.stopped = true;
+        return answer;
+    };
+    for (int i = 0; i < int(now.entries.size()); ++i) {
         if (only >= 0 && i != only)
             continue;
-        if (readiness(i) != Readiness::Ready) {
-            leave(i, whyNotReady(i));
-            continue;
-        }
-        Why why = Why::Preparing;
-        IndexKeeper::Reader* r = reader(i, &why);
+        if (readers.stopped())
+            return stop();
+        const Slot& slot = *now.entries[std::size_t(i)];
+        Why why = Why(slot.why.load());
+        IndexKeeper::Reader* r =
+            slot.state() == Readiness::Ready ? reader(readers, now, i, &why) : nullptr;
+        // What the list shows is read only for the matches that make it, a library at a time.
         auto ranked = r ? r->index().rank(query, limit) : std::nullopt;
-        if (!ranked) {
-            leave(i, r ? refused(i, m_keeper.failed(*r)) : why);
-            continue;
+        std::optional<std::vector<KeptIndex::Found>> found;
+        if (ranked) {
+            merge(kept, i, *ranked, limit, fresh);
+            std::vector<KeptIndex::Ranked> shown;
+            for (std::size_t m : fresh)
+                shown.push_back({kept[m].found.id, kept[m].found.rank, kept[m].found.inName});
+            found = r->index().describe(shown);
         }
-        for (const KeptIndex::Ranked& k : *ranked)
-            matches.push_back({i, k});
-    }
-    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-        if (a.ranked.inName != b.ranked.inName)
-            return a.ranked.inName;
-        if (a.ranked.rank != b.ranked.rank)
-            return a.ranked.rank < b.ranked.rank;
-        if (a.library != b.library)
-            return a.library < b.library;
-        return a.ranked.id < b.ranked.id;
-    });
-    if (int(matches.size()) > limit)
-        matches.resize(std::size_t(limit));
-    // What the list shows is read only for the matches kept, a library at a time.
-    std::vector<Result> results(matches.size());
-    std::vector<bool> described(matches.size(), false);
-    for (int i = 0; i < libraryCount(); ++i) {
-        std::vector<KeptIndex::Ranked> ranked;
-        std::vector<std::size_t> at;
-        for (std::size_t m = 0; m < matches.size(); ++m) {
-            if (matches[m].library == i) {
-                ranked.push_back(matches[m].ranked);
-                at.push_back(m);
-            }
-        }
-        if (ranked.empty())
-            continue;
-        Why why = Why::Preparing;
-        IndexKeeper::Reader* r = reader(i, &why);
-        auto found = r ? r->index().describe(ranked) : std::nullopt;
+        if (readers.stopped())
+            return stop();
         if (!found) {
-            leave(i, r ? refused(i, m_keeper.failed(*r)) : why);
-            continue;
+            kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                      [i](const Result& m) { return m.library == i; }),
+                       kept.end());
+            fresh.clear();
+            answer.leftOut.push_back({i, r ? refused(readers, now, i, m_keeper.failed(*r)) : why});
+        } else {
+            for (std::size_t k = 0; k < fresh.size(); ++k)
+                kept[fresh[k]].found = std::move((*found)[k]);
         }
-        for (std::size_t k = 0; k < at.size(); ++k) {
-            results[at[k]] = {i, std::move((*found)[k])};
-            described[at[k]] = true;
-        }
+        if (fresh.empty() && found)
+            continue; // nothing to add
+        fresh.clear();
+        answer.results = kept;
+        if (each && !each(answer))
+            return stop();
     }
-    for (std::size_t m = 0; m < results.size(); ++m) {
-        if (described[m])
-            answer.results.push_back(std::move(results[m]));
-    }
-    std::sort(answer.leftOut.begin(), answer.leftOut.end(),
-              [](const LeftOut& a, const LeftOut& b) { return a.library < b.library; });
     return answer;
 }
 
-std::vector<QueryCorrection::Mistyped> CatalogueSearch::mistyped(const SearchQuery& query,
-                                                                 int only) {
+std::vector<QueryCorrection::Mistyped>
+CatalogueSearch::mistyped(Readers& readers, const SearchQuery& query, int only) {
+    const Listing now = listing(readers);
     std::vector<KeptIndex*> indexes;
-    for (int i = 0; i < libraryCount(); ++i) {
-        if ((only >= 0 && i != only) || readiness(i) != Readiness::Ready)
+    for (int i = 0; i < int(now.entries.size()); ++i) {
+        if ((only >= 0 && i != only) || now.entries[std::size_t(i)]->state() != Readiness::Ready)
             continue;
         Why why = Why::Preparing;
-        if (IndexKeeper::Reader* r = reader(i, &why))
+        if (IndexKeeper::Reader* r = reader(readers, now, i, &why))
             indexes.push_back(&r->index());
     }
     return QueryCorrection::mistyped(query, indexes);
 }
 
-std::optional<std::set<std::string>> CatalogueSearch::holding(int library,
+std::optional<std::set<std::string>> CatalogueSearch::holding(Readers& readers, int library,
                                                               const std::set<std::string>& codes) {
-    if (library < 0 || library >= libraryCount() || readiness(library) != Readiness::Ready)
+    const Listing now = listing(readers);
+    if (library < 0 || library >= int(now.entries.size()) ||
+        now.entries[std::size_t(library)]->state() != Readiness::Ready)
         return std::nullopt;
     Why why = Why::Preparing;
-    IndexKeeper::Reader* r = reader(library, &why);
+    IndexKeeper::Reader* r = reader(readers, now, library, &why);
     auto held = r ? r->index().holding(codes) : std::nullopt;
-    if (r && !held)
-        refused(library, m_keeper.failed(*r));
+    if (r && !held && !readers.stopped())
+        refused(readers, now, library, m_keeper.failed(*r));
     return held;
 }

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +34,9 @@ public:
         int library = -1; // in the order given to setLibraries
         KeptIndex::Found found;
     };
+    // The order of an answer: name matches first, then by relevance, then in catalogue and list
+    // order.
+    static bool before(const Result& a, const Result& b);
     enum class Readiness {
         Checking,
         Building,
@@ -51,9 +56,35 @@ public:
         int library = -1;
         Why why = Why::Preparing;
     };
+    // What a query has found so far, or in the end.
     struct Answer {
-        std::vector<Result> results;
+        std::vector<Result> results;  // in the order of the whole answer
         std::vector<LeftOut> leftOut; // the libraries asked for but not searched, in order
+        // The libraries the results' and the left-out's numbers stand for, as the query found
+        // the list.
+        std::vector<Library> libraries;
+        bool stopped = false; // the query was stopped before its end
+    };
+    // Called after each library that adds to the answer, with what it holds so far; false stops
+    // the query.
+    using Progress = std::function<bool(const Answer&)>;
+
+    // A thread's own connections to the indexes: each thread that queries has its own and uses
+    // it alone. While `stop` is set, their statements stop soon after they begin, and no lock
+    // of another process is waited for.
+    class Readers {
+    public:
+        explicit Readers(const std::atomic<bool>* stop = nullptr);
+        ~Readers();
+        Readers(const Readers&) = delete;
+        Readers& operator=(const Readers&) = delete;
+        bool stopped() const { return m_stop && m_stop->load(); }
+
+    private:
+        friend class CatalogueSearch;
+        const std::atomic<bool>* m_stop;
+        std::uint64_t m_listing = 0; // the list of libraries they were opened for
+        std::vector<std::unique_ptr<IndexKeeper::Reader>> m_byLibrary;
     };
 
     // The program builds at idle priority, never taking a core from its interface; a tool that
@@ -79,8 +110,10 @@ public:
     // This library's index is built before the others still waiting.
     void prefer(const QString& path);
 
+    // The list as the thread that sets it last set it.
     int libraryCount() const { return int(m_libraries.size()); }
     const Library& library(int i) const { return m_libraries[std::size_t(i)]; }
+    const std::vector<Library>& libraries() const { return m_libraries; }
     Readiness readiness(int i) const;
     // Why a library that is not ready is not.
     Why whyNotReady(int i) const;
@@ -89,14 +122,31 @@ public:
     // The library of this path, or -1.
     int indexOf(const QString& path) const;
 
-    // The matches in every ready library (or in one), name matches first, then by relevance,
-    // then in catalogue and list order. A library whose file changed since its index was
-    // checked is not answered from: it is checked again, and left out meanwhile.
-    Answer search(const SearchQuery& query, int only = -1, int limit = 1000);
+    // The matches in every ready library (or in one), at most `limit`: name matches first,
+    // then by relevance, then in catalogue and list order. The libraries are asked in order;
+    // after each one that adds to the answer, `each` is given the answer so far, already in
+    // that order. A library whose file changed since its index was checked is not answered
+    // from: it is checked again, and left out meanwhile. Any thread may query, through its
+    // own readers; the list of libraries may change meanwhile.
+    Answer search(Readers& readers, const SearchQuery& query, int only = -1, int limit = 1000,
+                  const Progress& each = {});
     // The query's words that no ready library (or this one) holds, with their nearest words.
-    std::vector<QueryCorrection::Mistyped> mistyped(const SearchQuery& query, int only = -1);
+    std::vector<QueryCorrection::Mistyped> mistyped(Readers& readers, const SearchQuery& query,
+                                                    int only = -1);
     // Which of these codes a library holds, when its index is ready.
-    std::optional<std::set<std::string>> holding(int library, const std::set<std::string>& codes);
+    std::optional<std::set<std::string>> holding(Readers& readers, int library,
+                                                 const std::set<std::string>& codes);
+    // The same through readers of the search's own, for one thread (tools and tests).
+    Readers& readers() { return m_readers; }
+    Answer search(const SearchQuery& query, int only = -1, int limit = 1000) {
+        return search(m_readers, query, only, limit);
+    }
+    std::vector<QueryCorrection::Mistyped> mistyped(const SearchQuery& query, int only = -1) {
+        return mistyped(m_readers, query, only);
+    }
+    std::optional<std::set<std::string>> holding(int library, const std::set<std::string>& codes) {
+        return holding(m_readers, library, codes);
+    }
 
     // Waits until no library is being checked or built (tools and tests).
     void waitUntilSettled();
@@ -116,6 +166,11 @@ public:
 
 private:
     struct Slot;
+    // The list of libraries as one query finds it.
+    struct Listing {
+        std::uint64_t generation = 0;
+        std::vector<std::shared_ptr<Slot>> entries;
+    };
     enum class Job { None, Check, Build, Retry };
     void work();
     void work(std::unique_lock<std::mutex>& lock);
@@ -127,17 +182,19 @@ private:
     void settle(Slot& slot, const IndexKeeper::Outcome& outcome);
     void holdMidway(const Slot& slot);
     void sweepOnce(std::unique_lock<std::mutex>& lock);
-    IndexKeeper::Reader* reader(int i, Why* why);
-    Why refused(int i, IndexKeeper::Refusal refusal);
+    Listing listing(Readers& readers) const;
+    IndexKeeper::Reader* reader(Readers& readers, const Listing& listing, int i, Why* why);
+    Why refused(Readers& readers, const Listing& listing, int i, IndexKeeper::Refusal refusal);
     bool isSettled() const; // m_mutex held
 
     QString m_cacheFolder;
     Builds m_builds;
     IndexKeeper m_keeper;
     std::vector<Library> m_libraries;
-    std::vector<std::shared_ptr<Slot>> m_slots;
-    // The querying thread's connections, as the keeper handed them out.
-    std::vector<std::unique_ptr<IndexKeeper::Reader>> m_readers;
+    std::vector<std::shared_ptr<Slot>> m_slots; // m_mutex held
+    std::uint64_t m_listing = 1;                // the generation of m_slots; m_mutex held
+    // The connections of the thread that queries through the search's own readers.
+    Readers m_readers;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

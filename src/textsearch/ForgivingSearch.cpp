@@ -25,30 +25,64 @@ choices(const std::vector<QueryCorrection::Mistyped>& words) {
     return out;
 }
 
+void take(ForgivingSearch::Answer& answer, const CatalogueSearch::Answer& part) {
+    answer.results = part.results;
+    answer.leftOut = part.leftOut;
+    answer.libraries = part.libraries;
+}
+
 } // namespace
 
 namespace ForgivingSearch {
 
-Answer search(CatalogueSearch& catalogue, const SearchQuery& query, Words words, int only,
-              int limit) {
-    CatalogueSearch::Answer asTyped = catalogue.search(query, only, limit);
-    Answer answer{std::move(asTyped.results), std::move(asTyped.leftOut), std::nullopt};
-    if (!answer.results.empty() || words == Words::AsTyped)
+Answer search(CatalogueSearch& catalogue, CatalogueSearch::Readers& readers,
+              const SearchQuery& query, Words words, int only, int limit, const Progress& each) {
+    Answer answer{query, {}, {}, {}, std::nullopt, false};
+    const auto told = [&] { return !each || each(answer); };
+    const CatalogueSearch::Answer asTyped =
+        catalogue.search(readers, query, only, limit, [&](const CatalogueSearch::Answer& part) {
+            take(answer, part);
+            return told();
+        });
+    take(answer, asTyped);
+    if (asTyped.stopped)
         return answer;
-    const auto mistyped = catalogue.mistyped(query, only);
-    if (mistyped.empty())
+    answer.finished = !answer.results.empty() || words == Words::AsTyped;
+    if (answer.finished)
         return answer;
-    for (auto& replaced : choices(mistyped)) {
+    const auto mistyped = catalogue.mistyped(readers, query, only);
+    if (readers.stopped())
+        return answer;
+    const auto tries = mistyped.empty() ? decltype(choices(mistyped))() : choices(mistyped);
+    for (auto replaced : tries) {
         QueryCorrection correction(query, std::move(replaced));
-        CatalogueSearch::Answer corrected = catalogue.search(correction.query(), only, limit);
+        // Shown as soon as the corrected words find something, library by library.
+        const auto found = [&](const CatalogueSearch::Answer& part) {
+            if (part.results.empty())
+                return true;
+            take(answer, part);
+            answer.query = correction.query();
+            answer.correction = correction;
+            return told();
+        };
+        const CatalogueSearch::Answer corrected =
+            catalogue.search(readers, correction.query(), only, limit, found);
+        if (corrected.stopped)
+            return answer;
         if (!corrected.results.empty()) {
-            answer.results = std::move(corrected.results);
-            answer.leftOut = std::move(corrected.leftOut);
+            take(answer, corrected);
+            answer.query = correction.query();
             answer.correction = std::move(correction);
             break;
         }
     }
+    answer.finished = true;
     return answer;
+}
+
+Answer search(CatalogueSearch& catalogue, const SearchQuery& query, Words words, int only,
+              int limit) {
+    return search(catalogue, catalogue.readers(), query, words, only, limit);
 }
 
 } // namespace ForgivingSearch

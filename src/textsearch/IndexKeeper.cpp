@@ -280,7 +280,8 @@ void IndexKeeper::interruptBuild() {
         m_child->end();
 }
 
-std::unique_ptr<IndexKeeper::Reader> IndexKeeper::reader(const QString& library, Refusal* why) {
+std::unique_ptr<IndexKeeper::Reader> IndexKeeper::reader(const QString& library, Refusal* why,
+                                                         const std::atomic<bool>* stop) {
     auto reader = std::make_unique<Reader>();
     reader->m_library = library;
     bool inMemory = false;
@@ -306,6 +307,7 @@ std::unique_ptr<IndexKeeper::Reader> IndexKeeper::reader(const QString& library,
         return nullptr;
     }
     reader->m_index = std::move(opened.index);
+    reader->m_index->stopWhen(stop);
     // It must reach the very index that was checked, not whatever the file holds now.
     if (!reader->m_index->isCurrentFor(reader->m_identity)) {
         const KeptIndex::Failure failure = reader->m_index->failure();

@@ -89,8 +89,10 @@ public:
     static constexpr std::int64_t OthersAtMost = std::int64_t(512) << 20;
     void sweep(const std::vector<QString>& inUse);
 
-    // The queries' side. A connection to the checked index of the library, or nothing and why.
-    std::unique_ptr<Reader> reader(const QString& library, Refusal* why);
+    // The queries' side. A connection to the checked index of the library, or nothing and why;
+    // while `stop` is set, its statements stop soon after they begin (KeptIndex::stopWhen).
+    std::unique_ptr<Reader> reader(const QString& library, Refusal* why,
+                                   const std::atomic<bool>* stop = nullptr);
     // Before each answer: whether the reader still answers for the library as its file is now.
     bool stillChecked(const Reader& reader);
     // A statement on the reader's connection failed.

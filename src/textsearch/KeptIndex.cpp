@@ -45,6 +45,10 @@ std::string engineText(const QString& text) {
 constexpr int kBusyTries = 10;
 constexpr auto kBusyPause = std::chrono::milliseconds(100);
 
+// Another connection's lock is waited for a moment at a time, so that a stop asked for
+// meanwhile is seen.
+constexpr auto kBusyStep = std::chrono::milliseconds(2);
+
 // A build under way touches its file at most this often.
 constexpr auto kProgressEvery = std::chrono::milliseconds(500);
 
@@ -153,7 +157,7 @@ KeptIndex::Opened KeptIndex::openAt(const QString& name, bool memory, Use use) {
         return {nullptr, failureOf(rc)};
     }
     std::unique_ptr<KeptIndex> index(new KeptIndex(db, memory ? QString() : name, memory));
-    sqlite3_busy_timeout(db, 200);
+    sqlite3_busy_handler(db, &KeptIndex::whileBusy, index.get());
     if (!addRankFunction(db))
         return {nullptr, Failure::Disk};
     // A reader touches nothing yet: what it finds is for the one who asks to tell.
@@ -208,7 +212,23 @@ void KeptIndex::interrupt() {
     sqlite3_interrupt(m_db);
 }
 
+int KeptIndex::whileBusy(void* self, int count) {
+    auto* index = static_cast<KeptIndex*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        index->m_busySince = now;
+    if (index->m_stop && index->m_stop->load())
+        return 0;
+    const auto waited = now - index->m_busySince;
+    if (waited >= index->m_busyPatience)
+        return 0;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kBusyStep, index->m_busyPatience - waited));
+    return 1;
+}
+
 void KeptIndex::stopWhen(const std::atomic<bool>* cancel) {
+    m_stop = cancel;
     // Looked at every thousand steps of the engine: far less than a millisecond apart.
     sqlite3_progress_handler(
         m_db, cancel ? 1000 : 0,
@@ -342,9 +362,9 @@ std::optional<QString> KeptIndex::builtFrom() {
 
 KeptIndex::Write KeptIndex::begin() {
     // Taken at once or not at all: a build under way elsewhere is not waited for.
-    sqlite3_busy_timeout(m_db, 0);
+    m_busyPatience = {};
     const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(m_db, 200);
+    m_busyPatience = BusyPatience;
     noteError(rc);
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
         return Write::Busy;
@@ -500,9 +520,13 @@ std::optional<std::vector<KeptIndex::Ranked>> KeptIndex::rank(const SearchQuery&
     const std::int64_t last = std::int64_t(ranked) == rankedAtMost
                                   ? rows.back().id
                                   : std::numeric_limits<std::int64_t>::max();
-    // The items whose names hold every word come first, wherever they stand in the list: those
-    // among the ranked keep the whole query's rank, those beyond get their names' own.
-    Statement names(m_db, "SELECT rowid, hitrank(names, 4.0) FROM names WHERE names MATCH ?1");
+    // The items whose names hold every word come first, among as many first name matches in
+    // list order (a word in every name would otherwise rank them all): those among the ranked
+    // keep the whole query's rank, those beyond get their names' own.
+    Statement names(m_db, "SELECT rowid, hitrank(names, 4.0) FROM names WHERE names MATCH ?1 "
+                          "LIMIT ?2");
+    if (names)
+        names.integer(2, rankedAtMost);
     if (!scored(names, true))
         return std::nullopt;
     std::unordered_set<std::int64_t> inName;
@@ -553,6 +577,7 @@ KeptIndex::describe(const std::vector<Ranked>& ranked) {
         if (rc != SQLITE_ROW || at != id)
             return std::nullopt; // an index that names an item it does not hold
         Found& f = found[slot];
+        f.id = id;
         f.code = items.columnBytes(1);
         f.name = items.columnBytes(2);
         f.flag = char(sqlite3_column_int(items.get(), 3));

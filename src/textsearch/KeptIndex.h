@@ -50,6 +50,7 @@ public:
         bool folded = false;
     };
     struct Found {
+        std::int64_t id = 0; // in list order
         std::string code;
         std::string name;
         char flag = ' ';
@@ -108,8 +109,8 @@ public:
     void rollback();
 
     // The items matching the query, best first, at most `limit`: those whose names hold every
-    // term, then by relevance among the first matches in list order (at least twice `limit`,
-    // and 2000); nothing on an error, and failure() tells why.
+    // term, then by relevance, each among the first matches in list order (at least twice
+    // `limit`, and 2000); nothing on an error, and failure() tells why.
     std::optional<std::vector<Ranked>> rank(const SearchQuery& query, int limit);
     // What the list shows of ranked items, in their order.
     std::optional<std::vector<Found>> describe(const std::vector<Ranked>& ranked);
@@ -125,7 +126,10 @@ public:
 
     // Stops the statement running now, from any thread, while the connection stays open.
     void interrupt();
-    // While `cancel` is set, every statement stops soon after it begins (nothing: no watch).
+    // A lock another connection holds is waited for this long before a statement fails as Busy.
+    static constexpr std::chrono::milliseconds BusyPatience{200};
+    // While `cancel` is set, every statement stops soon after it begins, and a lock another
+    // connection holds is no longer waited for (nothing: no watch).
     void stopWhen(const std::atomic<bool>* cancel);
     // A build under way shows that it still goes on: the file's modification time, kept fresh,
     // tells other processes waiting for its lock that its holder is not stopped.
@@ -140,6 +144,7 @@ private:
     enum class Use { Build, Read };
     KeptIndex(sqlite3* db, QString file, bool inMemory)
         : m_db(db), m_file(std::move(file)), m_inMemory(inMemory) {}
+    static int whileBusy(void* self, int count);
     static Opened openAt(const QString& name, bool memory, Use use);
     bool exec(const char* sql);
     bool setCacheSize();
@@ -163,4 +168,7 @@ private:
     bool m_writing = false;
     int m_lastError = 0; // of the last statement that failed
     std::chrono::steady_clock::time_point m_shownProgress{};
+    const std::atomic<bool>* m_stop = nullptr;
+    std::chrono::milliseconds m_busyPatience = BusyPatience;
+    std::chrono::steady_clock::time_point m_busySince{};
 };

@@ -13,6 +13,7 @@
 #include "support/ModalWatcher.h"
 #include "viewer/mordle2.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <functional>
@@ -75,4 +76,15 @@ struct SearchWorld : AppWorld {
 inline void type(QWidget* w, const QString& text) {
     for (QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Until the search window shows the whole answer to what is typed.
+inline void waitForAnswer(TForm24* s) {
+    QTRY_VERIFY_WITH_TIMEOUT(!s->searching(), 20000);
+}
+
+// The words typed into the search window, and its whole answer waited for.
+inline void typeAndWait(TForm24* s, const QString& text) {
+    type(s->queryEdit(), text);
+    waitForAnswer(s);
 }

@@ -74,7 +74,7 @@ TEST(TextSearchWindow, ResultsFillAsTheUserTypesAndEscCloses) {
     bool closedByEsc = false;
     w.openSearch([&](TForm24* s) {
         caption = s->windowTitle();
-        type(s->queryEdit(), QStringLiteral("ŽIVOT"));
+        typeAndWait(s, QStringLiteral("ŽIVOT"));
         names = sortedNames(s);
         status = s->status();
         snippet = s->results()
@@ -103,7 +103,7 @@ TEST(TextSearchWindow, SnippetMarksTheWordsFound) {
     w.waitForIndex();
     TextHits::Snippet snippet;
     w.openSearch([&](TForm24* s) {
-        type(s->queryEdit(), QStringLiteral("cerveny klic"));
+        typeAndWait(s, QStringLiteral("cerveny klic"));
         snippet = s->results()->seen(rowNamed(s, QStringLiteral("Quake"))).snippet;
         QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
     });
@@ -130,7 +130,7 @@ TEST(TextSearchWindow, EnterOpensTheItemAtItsFirstHitAndF3GoesOn) {
     w.waitForIndex();
     int found = 0;
     w.openSearch([&](TForm24* s) {
-        type(s->queryEdit(), QStringLiteral("zivoty"));
+        typeAndWait(s, QStringLiteral("zivoty"));
         found = s->results()->rowCount();
         keysTo(s, QStringLiteral("Dlouhá"));
         QTest::keyClick(s->queryEdit(), Qt::Key_Return);
@@ -159,7 +159,7 @@ TEST(TextSearchWindow, DoubleClickOpensThatResultAndAJumpOnlyTextOpensItsEntry) 
     w.open();
     w.waitForIndex();
     w.openSearch([&](TForm24* s) {
-        type(s->queryEdit(), QStringLiteral("jenskokem"));
+        typeAndWait(s, QStringLiteral("jenskokem"));
         ASSERT_EQ(s->results()->rowCount(), 1);
         QListView* results = s->resultList();
         const QRect row = results->visualRect(s->results()->index(0));
@@ -184,7 +184,7 @@ TEST(TextSearchWindow, AMistypedWordIsCorrectedAndOneKeyOrClickSearchesItAsTyped
     bool shown = false, hiddenAfterKey = false, fits = false, focusKept = false;
     w.openSearch([&](TForm24* s) {
         auto* label = s->findChild<QLabel*>(QStringLiteral("Label1"));
-        type(s->queryEdit(), QStringLiteral("nesmrtlenost"));
+        typeAndWait(s, QStringLiteral("nesmrtlenost"));
         corrected = s->status();
         names = sortedNames(s);
         shown = s->asTypedButton()->isVisible();
@@ -194,16 +194,20 @@ TEST(TextSearchWindow, AMistypedWordIsCorrectedAndOneKeyOrClickSearchesItAsTyped
         // The button takes its key as a click, shown pressed for a moment.
         QTest::keyClick(s->queryEdit(), Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!s->asTypedButton()->isVisible(), 10000);
+        waitForAnswer(s);
         exact = s->status();
         exactRows = s->results()->rowCount();
         hiddenAfterKey = !s->asTypedButton()->isVisible();
-        type(s->queryEdit(), QStringLiteral("i")); // two slips now, in 13 letters
+        typeAndWait(s, QStringLiteral("i")); // two slips now, in 13 letters
         longer = s->status();
         QTest::mouseClick(s->asTypedButton(), Qt::LeftButton);
+        waitForAnswer(s);
         clicked = s->status();
         focusKept = s->queryEdit()->hasFocus();
+        // Enter before the answer has come opens its best result when it comes.
         QTest::keyClick(s->queryEdit(), Qt::Key_Backspace);
         QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->isVisible(), 20000);
     });
     EXPECT_EQ(corrected, QStringLiteral("Výsledky pro: nesmrtelnost (hledáno: nesmrtlenost)"));
     EXPECT_EQ(names, (QStringList{QStringLiteral("Doom 1"), QStringLiteral("Hexen 1")}))
@@ -234,7 +238,7 @@ TEST(TextSearchWindow, AResultWhoseTextIsGoneOpensNothing) {
     const qsizetype cut = w.lib.bytes().indexOf(fixture::stored("[H001]"));
     ASSERT_GT(cut, 0);
     w.openSearch([&](TForm24* s) {
-        type(s->queryEdit(), QStringLiteral("nesmrtelnost"));
+        typeAndWait(s, QStringLiteral("nesmrtelnost"));
         ASSERT_EQ(s->results()->rowCount(), 2);
         ASSERT_EQ(
             ::truncate(QFile::encodeName(w.path(QStringLiteral("cheaty.vex"))).constData(), cut),
@@ -261,7 +265,7 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
     QString waiting, done;
     int whileWaiting = -1;
     w.openSearch([&](TForm24* s) {
-        type(s->queryEdit(), QStringLiteral("iddqd"));
+        typeAndWait(s, QStringLiteral("iddqd"));
         waiting = s->status();
         whileWaiting = s->results()->rowCount();
         saveScreenshot(s, QStringLiteral("text-search-waiting"));
@@ -306,7 +310,7 @@ TEST(TextSearchWindow, TheStatusNamesEveryLibraryItCouldNotSearchAndWhy) {
     QString whileHeld, letGo;
     w.openSearch(
         [&](TForm24* s) {
-            type(s->queryEdit(), QStringLiteral("iddqd"));
+            typeAndWait(s, QStringLiteral("iddqd"));
             QTRY_VERIFY_WITH_TIMEOUT(s->status().contains(QStringLiteral("jiný program")), 20000);
             whileHeld = s->status();
             saveScreenshot(s, QStringLiteral("text-search-left-out"));
@@ -342,10 +346,10 @@ TEST(TextSearchWindow, FromTheMainMenuEveryLibraryAndEnterOpensTheCategoryAndIte
         [&](TForm24* s) {
             caption = s->windowTitle();
             boxShown = s->everywhereBox()->isVisible();
-            type(s->queryEdit(), QStringLiteral("betaslovo zivot"));
+            typeAndWait(s, QStringLiteral("betaslovo zivot"));
             EXPECT_EQ(s->results()->rowCount(), 0) << "every word must occur";
             s->queryEdit()->clear();
-            type(s->queryEdit(), QStringLiteral("betaslovo"));
+            typeAndWait(s, QStringLiteral("betaslovo"));
             found = resultNames(s);
             category = s->results()->index(0).data(TextSearchModel::CategoryRole).toString();
             pressKeyOn(s, Qt::Key_Escape);
@@ -359,7 +363,7 @@ TEST(TextSearchWindow, FromTheMainMenuEveryLibraryAndEnterOpensTheCategoryAndIte
 
     w.openSearch(
         [&](TForm24* s) {
-            type(s->queryEdit(), QStringLiteral("betaslovo"));
+            typeAndWait(s, QStringLiteral("betaslovo"));
             QTest::keyClick(s->queryEdit(), Qt::Key_Return);
         },
         menu);
@@ -385,9 +389,10 @@ TEST(TextSearchWindow, FromTheItemListTheOpenLibraryOrEveryOneWithTheBox) {
     w.openSearch([&](TForm24* s) {
         EXPECT_TRUE(s->everywhereBox()->isVisible());
         EXPECT_FALSE(s->everywhereBox()->isChecked());
-        type(s->queryEdit(), QStringLiteral("iddqd"));
+        typeAndWait(s, QStringLiteral("iddqd"));
         own = sortedNames(s);
         QTest::mouseClick(s->everywhereBox(), Qt::LeftButton);
+        waitForAnswer(s);
         everywhere = sortedNames(s);
         keysTo(s, QStringLiteral("Jiná hra"));
         QTest::keyClick(s->queryEdit(), Qt::Key_Return);

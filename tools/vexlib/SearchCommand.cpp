@@ -9,7 +9,7 @@
 #include "textsearch/ResultTexts.h"
 #include "textsearch/SearchCache.h"
 #include "textsearch/SearchQuery.h"
-#include "textsearch/TextHits.h"
+#include "textsearch/SearchWorker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,22 +92,6 @@ std::vector<Searched> librariesOf(const QString& dir) {
     return found;
 }
 
-// The hits of the query in one result's plain text, counted as the program's result list
-// counts them; the texts are read again from the library, since the index keeps none.
-class HitCounter {
-public:
-    HitCounter(const CatalogueSearch& search, const SearchQuery& query)
-        : m_query(query), m_texts(search) {}
-
-    int count(const CatalogueSearch::Result& r) {
-        return int(TextHits::in(m_texts.of(r), m_query).size());
-    }
-
-private:
-    const SearchQuery& m_query;
-    ResultTexts m_texts;
-};
-
 // Why a library was not searched, as a line of stderr says it.
 std::string leftOutText(CatalogueSearch::Why why) {
     switch (why) {
@@ -159,10 +143,12 @@ int searchCommand(const Args& args, std::ostream& out, std::ostream& err) {
     search.waitUntilSettled();
     search.waitForOthers(kPatience);
 
+    // The query's life as the program's search window lives it, waited for to its end.
+    SearchWorker worker(search);
     const auto words =
         request->exact ? ForgivingSearch::Words::AsTyped : ForgivingSearch::Words::Forgiven;
-    const auto answer =
-        ForgivingSearch::search(search, query, words, -1, std::numeric_limits<int>::max());
+    const ForgivingSearch::Answer answer =
+        worker.answer({request->query, words, -1, std::numeric_limits<int>::max()}).answer;
     std::set<int> left;
     for (const CatalogueSearch::LeftOut& l : answer.leftOut) {
         if (left.insert(l.library).second)
@@ -173,10 +159,13 @@ int searchCommand(const Args& args, std::ostream& out, std::ostream& err) {
 
     if (answer.correction)
         err << answer.correction->note(request->query).toStdString() << '\n';
-    HitCounter hits(search, answer.correction ? answer.correction->query() : query);
+    // The hits are counted as the program's result list counts them, in each text read again
+    // from its library, since the index keeps none.
+    ResultTexts texts(answer.libraries);
     for (const CatalogueSearch::Result& r : answer.results) {
         out << libraries[std::size_t(r.library)].fileName << '\t' << Cp1250::toUtf8(r.found.code)
-            << '\t' << hits.count(r) << '\t' << Cp1250::toUtf8(r.found.name) << '\n';
+            << '\t' << texts.seen(r, answer.query).hits << '\t' << Cp1250::toUtf8(r.found.name)
+            << '\n';
     }
     return answer.results.empty() ? 1 : 0;
 }
