@@ -38,6 +38,7 @@
 #include "textsearch/KeptIndexFill.h"
 #include "textsearch/ResultTexts.h"
 #include "textsearch/SearchCache.h"
+#include "textsearch/SearchWorker.h"
 #include "textsearch/SpellingIndex.h"
 #include "textsearch/TextHits.h"
 
@@ -51,12 +52,15 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
 #include <map>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
@@ -199,6 +203,10 @@ const NamedQuery kQueries[] = {{"common_word", "stiskni"},
                                {"rare_word", BigLibrary::RareWord},
                                {"prefix", "kon"}};
 const NamedQuery kOneLetter = {"one_letter", "z"};
+// The worst a user meets: a word in every name (and so in every item's text with its name), a
+// common two-letter beginning (736 words begin with "se"), a word in four of five texts.
+const NamedQuery kWorst[] = {
+    {"word_in_every_name", "game"}, {"two_letter_beginning", "se"}, {"word_in_most_texts", "hry"}};
 
 // The write-ahead log a build leaves at its commit: it holds the whole build, and stays that
 // large on disk while any other connection to the index is open.
@@ -272,6 +280,124 @@ void Query(benchmark::State& state, const char* text) {
     timeCounters(state, ms);
     state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
     state.counters["results"] = double(found);
+}
+
+// The answers a search worker hands on, with the moment each came.
+class Answers {
+public:
+    SearchWorker::Receivers receivers() {
+        return {[this](SearchWorker::Update u) {
+                    std::lock_guard lock(m_mutex);
+                    m_came.push_back(
+                        {Clock::now(), u.serial, u.answer.finished, u.answer.results.size()});
+                    m_changed.notify_all();
+                },
+                {}};
+    }
+    struct Came {
+        Clock::time_point at;
+        std::uint64_t serial;
+        bool finished;
+        std::size_t results;
+    };
+    // Until the request's whole answer; what came of it.
+    std::vector<Came> waitFor(std::uint64_t serial) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] {
+            return std::any_of(m_came.begin(), m_came.end(),
+                               [&](const Came& c) { return c.serial == serial && c.finished; });
+        });
+        std::vector<Came> of;
+        for (const Came& c : m_came) {
+            if (c.serial == serial)
+                of.push_back(c);
+        }
+        return of;
+    }
+    // Requests whose answers came in part but never whole: stopped by a newer one.
+    int stoppedBefore(std::uint64_t serial) {
+        std::lock_guard lock(m_mutex);
+        std::set<std::uint64_t> parts, whole;
+        for (const Came& c : m_came) {
+            if (c.serial < serial)
+                (c.finished ? whole : parts).insert(c.serial);
+        }
+        int stopped = 0;
+        for (std::uint64_t p : parts)
+            stopped += whole.count(p) ? 0 : 1;
+        return stopped;
+    }
+    void clear() {
+        std::lock_guard lock(m_mutex);
+        m_came.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Came> m_came;
+};
+
+// One query asked of the search worker as the window asks it: how long the asking takes (the
+// interface thread's share), and how long until the first part and the whole answer came.
+void WorkerQuery(benchmark::State& state, const char* text) {
+    CatalogueSearch& search = queried();
+    Answers answers;
+    SearchWorker worker(search, answers.receivers());
+    std::vector<double> ask, first, whole;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        answers.clear();
+        const auto t0 = Clock::now();
+        const std::uint64_t serial = worker.ask({QString::fromUtf8(text)});
+        ask.push_back(millisecondsSince(t0));
+        const auto came = answers.waitFor(serial);
+        first.push_back(std::chrono::duration<double, std::milli>(came.front().at - t0).count());
+        whole.push_back(std::chrono::duration<double, std::milli>(came.back().at - t0).count());
+        found = came.back().results;
+        state.SetIterationTime(whole.back() / 1e3);
+    }
+    timeCounters(state, whole);
+    state.counters["first_part_ms"] = median(first);
+    state.counters["ask_ms"] = median(ask);
+    state.counters["results"] = double(found);
+}
+
+// Words typed into the search window a key every 60 ms, each key asking the worker anew: the
+// slowest asking of all the keys, and the whole answer to the words typed after the last key;
+// the queries that a newer key stopped are counted.
+void Typing(benchmark::State& state, const char* text) {
+    constexpr auto kKeyEvery = std::chrono::milliseconds(60);
+    CatalogueSearch& search = queried();
+    Answers answers;
+    SearchWorker worker(search, answers.receivers());
+    const QString typed = QString::fromUtf8(text);
+    std::vector<double> slowestAsk, first, whole;
+    int stopped = 0;
+    for (auto _ : state) {
+        answers.clear();
+        double slowest = 0;
+        std::uint64_t serial = 0;
+        auto key = Clock::now();
+        Clock::time_point last;
+        for (qsizetype n = 1; n <= typed.size(); ++n) {
+            std::this_thread::sleep_until(key);
+            last = Clock::now();
+            serial = worker.ask({typed.left(n)});
+            slowest = std::max(slowest, millisecondsSince(last));
+            key += kKeyEvery;
+        }
+        const auto came = answers.waitFor(serial);
+        slowestAsk.push_back(slowest);
+        first.push_back(std::chrono::duration<double, std::milli>(came.front().at - last).count());
+        whole.push_back(std::chrono::duration<double, std::milli>(came.back().at - last).count());
+        stopped += answers.stoppedBefore(serial);
+        state.SetIterationTime(whole.back() / 1e3);
+    }
+    timeCounters(state, whole);
+    state.counters["first_part_ms"] = median(first);
+    state.counters["slowest_ask_ms"] = *std::max_element(slowestAsk.begin(), slowestAsk.end());
+    state.counters["stopped_per_run"] = double(stopped) / double(whole.size());
 }
 
 void ResultsPage(benchmark::State& state) {
@@ -467,6 +593,47 @@ BENCHMARK_CAPTURE(Query, one_letter, kOneLetter.text)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, word_in_every_name, kWorst[0].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, two_letter_beginning, kWorst[1].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Query, word_in_most_texts, kWorst[2].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(WorkerQuery, common_word, kQueries[0].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(WorkerQuery, word_in_every_name, kWorst[0].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(WorkerQuery, two_letter_beginning, kWorst[1].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(WorkerQuery, word_in_most_texts, kWorst[2].text)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(WorkerQuery, mistyped_word, "nesmrtelnots")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(Typing, game_number, "game number")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+BENCHMARK_CAPTURE(Typing, nekonecne_zivoty, "nekonečné životy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+BENCHMARK_CAPTURE(Typing, se, "se")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(ResultsPage)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(QuickSearchKeystroke)
     ->Arg(0)

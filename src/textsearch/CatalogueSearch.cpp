@@ -3,6 +3,7 @@
 #include "runtime/ThreadPriority.h"
 #include "runtime/Trace.h"
 
+#include <QThreadPool>
 #include <algorithm>
 
 namespace {
@@ -299,7 +300,12 @@ void CatalogueSearch::waitForOthers(std::chrono::milliseconds patience) {
     }
 }
 
-CatalogueSearch::Readers::Readers(const std::atomic<bool>* stop) : m_stop(stop) {}
+CatalogueSearch::Readers::Readers(const std::atomic<bool>* stop, int helpers) : m_stop(stop) {
+    if (helpers > 1) {
+        m_helpers = std::make_unique<QThreadPool>();
+        m_helpers->setMaxThreadCount(helpers);
+    }
+}
 
 CatalogueSearch::Readers::~Readers() = default;
 
@@ -396,32 +402,102 @@ void merge(std::vector<CatalogueSearch::Result>& kept, int library,
 
 } // namespace
 
+struct CatalogueSearch::Ranking {
+    IndexKeeper::Reader* reader = nullptr;
+    Why why = Why::Preparing;
+    std::optional<std::vector<KeptIndex::Ranked>> ranked;
+};
+
+CatalogueSearch::Ranking CatalogueSearch::rankOne(Readers& readers, const Listing& listing, int i,
+                                                  const SearchQuery& query, int limit) {
+    Ranking r;
+    const Slot& slot = *listing.entries[std::size_t(i)];
+    r.why = Why(slot.why.load());
+    if (readers.stopped() || slot.state() != Readiness::Ready)
+        return r;
+    r.reader = reader(readers, listing, i, &r.why);
+    if (r.reader)
+        r.ranked = r.reader->index().rank(query, limit);
+    return r;
+}
+
+namespace {
+
+// Rankings done by helper threads, waited for one by one; all of them before it goes.
+class Helped {
+public:
+    explicit Helped(std::size_t count) : m_done(count, false) {}
+    ~Helped() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_started == m_finished; });
+    }
+    void start(QThreadPool& pool, std::size_t k, std::function<void()> work) {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_started;
+        }
+        pool.start([this, k, work = std::move(work)] {
+            work();
+            std::lock_guard lock(m_mutex);
+            m_done[k] = true;
+            ++m_finished;
+            m_changed.notify_all();
+        });
+    }
+    void waitFor(std::size_t k) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return bool(m_done[k]); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<bool> m_done;
+    std::size_t m_started = 0, m_finished = 0;
+};
+
+} // namespace
+
 CatalogueSearch::Answer CatalogueSearch::search(Readers& readers, const SearchQuery& query,
                                                 int only, int limit, const Progress& each) {
     const Listing now = listing(readers);
     Answer answer;
     for (const auto& slot : now.entries)
         answer.libraries.push_back({slot->path, slot->name});
+    std::vector<int> asked;
+    for (int i = 0; i < int(now.entries.size()); ++i) {
+        if (only < 0 || i == only)
+            asked.push_back(i);
+    }
+    // Ranking is most of a query's work, each library's apart: with helpers they rank at
+    // once, and the libraries are taken in order as they are done.
+    std::vector<Ranking> rankings(asked.size());
+    Helped helped(asked.size());
+    if (readers.m_helpers && asked.size() > 1) {
+        for (std::size_t k = 0; k < asked.size(); ++k)
+            helped.start(*readers.m_helpers, k,
+                         [&, k] { rankings[k] = rankOne(readers, now, asked[k], query, limit); });
+    }
     std::vector<Result> kept;
     std::vector<std::size_t> fresh;
     const auto stop = [&] {
         answer.stopped = true;
         return answer;
     };
-    for (int i = 0; i < int(now.entries.size()); ++i) {
-        if (only >= 0 && i != only)
-            continue;
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        const int i = asked[k];
         if (readers.stopped())
             return stop();
-        const Slot& slot = *now.entries[std::size_t(i)];
-        Why why = Why(slot.why.load());
-        IndexKeeper::Reader* r =
-            slot.state() == Readiness::Ready ? reader(readers, now, i, &why) : nullptr;
+        if (readers.m_helpers && asked.size() > 1)
+            helped.waitFor(k);
+        else
+            rankings[k] = rankOne(readers, now, i, query, limit);
+        const Ranking& ranking = rankings[k];
+        IndexKeeper::Reader* r = ranking.reader;
         // What the list shows is read only for the matches that make it, a library at a time.
-        auto ranked = r ? r->index().rank(query, limit) : std::nullopt;
         std::optional<std::vector<KeptIndex::Found>> found;
-        if (ranked) {
-            merge(kept, i, *ranked, limit, fresh);
+        if (ranking.ranked) {
+            merge(kept, i, *ranking.ranked, limit, fresh);
             std::vector<KeptIndex::Ranked> shown;
             for (std::size_t m : fresh)
                 shown.push_back({kept[m].found.id, kept[m].found.rank, kept[m].found.inName});
@@ -434,10 +510,11 @@ CatalogueSearch::Answer CatalogueSearch::search(Readers& readers, const SearchQu
                                       [i](const Result& m) { return m.library == i; }),
                        kept.end());
             fresh.clear();
-            answer.leftOut.push_back({i, r ? refused(readers, now, i, m_keeper.failed(*r)) : why});
+            answer.leftOut.push_back(
+                {i, r ? refused(readers, now, i, m_keeper.failed(*r)) : ranking.why});
         } else {
-            for (std::size_t k = 0; k < fresh.size(); ++k)
-                kept[fresh[k]].found = std::move((*found)[k]);
+            for (std::size_t n = 0; n < fresh.size(); ++n)
+                kept[fresh[n]].found = std::move((*found)[n]);
         }
         if (fresh.empty() && found)
             continue; // nothing to add

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+class QThreadPool;
+
 class CatalogueSearch {
 public:
     struct Library {
@@ -71,10 +73,11 @@ public:
 
     // A thread's own connections to the indexes: each thread that queries has its own and uses
     // it alone. While `stop` is set, their statements stop soon after they begin, and no lock
-    // of another process is waited for.
+    // of another process is waited for. With helpers, the libraries of a query are ranked by
+    // that many threads at once, each library's connection by one of them at a time.
     class Readers {
     public:
-        explicit Readers(const std::atomic<bool>* stop = nullptr);
+        explicit Readers(const std::atomic<bool>* stop = nullptr, int helpers = 0);
         ~Readers();
         Readers(const Readers&) = delete;
         Readers& operator=(const Readers&) = delete;
@@ -85,6 +88,7 @@ public:
         const std::atomic<bool>* m_stop;
         std::uint64_t m_listing = 0; // the list of libraries they were opened for
         std::vector<std::unique_ptr<IndexKeeper::Reader>> m_byLibrary;
+        std::unique_ptr<QThreadPool> m_helpers; // last: its threads end before the connections
     };
 
     // The program builds at idle priority, never taking a core from its interface; a tool that
@@ -166,6 +170,7 @@ public:
 
 private:
     struct Slot;
+    struct Ranking;
     // The list of libraries as one query finds it.
     struct Listing {
         std::uint64_t generation = 0;
@@ -183,6 +188,8 @@ private:
     void holdMidway(const Slot& slot);
     void sweepOnce(std::unique_lock<std::mutex>& lock);
     Listing listing(Readers& readers) const;
+    Ranking rankOne(Readers& readers, const Listing& listing, int i, const SearchQuery& query,
+                    int limit);
     IndexKeeper::Reader* reader(Readers& readers, const Listing& listing, int i, Why* why);
     Why refused(Readers& readers, const Listing& listing, int i, IndexKeeper::Refusal refusal);
     bool isSettled() const; // m_mutex held

@@ -1,7 +1,21 @@
 #include "textsearch/SearchWorker.h"
 
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+// Threads that rank the libraries of a query at once: more than a few would only wait for the
+// disk and take cores from the interface.
+int helpers() {
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+} // namespace
+
 SearchWorker::SearchWorker(CatalogueSearch& search, Receivers receivers)
-    : m_search(search), m_receivers(std::move(receivers)), m_thread([this] { work(); }) {}
+    : m_search(search), m_receivers(std::move(receivers)), m_readers(&m_stale, helpers()),
+      m_thread([this] { work(); }) {}
 
 SearchWorker::~SearchWorker() {
     {

@@ -104,7 +104,7 @@ private:
     std::atomic<bool> m_waiting{false}; // held
     // The worker thread's own; the texts made (and let go) there, since the documents they
     // read into belong to the thread that makes them.
-    CatalogueSearch::Readers m_readers{&m_stale};
+    CatalogueSearch::Readers m_readers;
     std::unique_ptr<ResultTexts> m_texts;
     SearchQuery m_seenQuery;
     std::map<std::pair<int, std::int64_t>, ResultTexts::Seen> m_seen; // of m_seenQuery's results
