@@ -47,6 +47,15 @@
 
 const QString Brindlemar::applicationTitle = QStringLiteral("Vantrel's Brindlemar");
 
+namespace {
+
+// Kept items another copy of the program was writing are tried again this often, and at the
+// end of the run waited for this long.
+constexpr int kKeptRetryMs = 500;
+constexpr auto kKeptLastWait = std::chrono::seconds(1);
+
+} // namespace
+
 Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
                        std::unique_ptr<DisplayBackend> display)
     : m_workingDir(std::move(workingDir)), m_settingsPath(std::move(settingsPath)),
@@ -73,6 +82,17 @@ Brindlemar::Brindlemar(QString workingDir, QString settingsPath,
     catalogueChanged();
     // A build under way stops as the run ends, not once the windows are gone.
     connect(this, &Brindlemar::finished, this, [this] { m_search.stop(); });
+    m_keptRetry.setInterval(kKeptRetryMs);
+    connect(&m_keptRetry, &QTimer::timeout, this, [this] {
+        if (m_kept.saveUnsaved() || !m_kept.waitsForOtherCopy())
+            m_keptRetry.stop();
+    });
+    // The last changes of the run are not lost to another copy writing at that moment: it is
+    // waited for a little, once the windows are closed.
+    connect(this, &Brindlemar::finished, this, [this] {
+        if (m_kept.hasUnsaved() && m_kept.waitsForOtherCopy())
+            m_kept.saveUnsaved(kKeptLastWait);
+    });
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -202,12 +222,19 @@ int Brindlemar::searchLibraryOfChoice() const {
 
 bool Brindlemar::toggleFavourite(const std::string& code, const std::string& name) {
     const bool now = m_kept.toggleFavourite({libraryOfChoice(), code, name});
+    saveKeptLater();
     Q_EMIT favouritesChanged();
     return now;
 }
 
 void Brindlemar::noteOpened(const std::string& code, const std::string& name) {
     m_kept.noteOpened({libraryOfChoice(), code, name});
+    saveKeptLater();
+}
+
+void Brindlemar::saveKeptLater() {
+    if (m_kept.waitsForOtherCopy() && !m_keptRetry.isActive())
+        m_keptRetry.start();
 }
 
 void Brindlemar::openFound(int searchLibrary, const std::string& code, const SearchQuery& query) {

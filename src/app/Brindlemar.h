@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,9 @@ public:
     bool toggleFavourite(const std::string& code, const std::string& name);
     // The item was shown in the viewer.
     void noteOpened(const std::string& code, const std::string& name);
+    // After any change of the kept items: what another copy of the program kept from being
+    // written is written a moment later, never waited for.
+    void saveKeptLater();
     const QString& windowTitle() const { return m_windowTitle; }
     const QString& programVersion() const { return m_programVersion; }
     void setTitles(const QString& windowTitle, const QString& programVersion);
@@ -173,6 +177,7 @@ private:
     LoadedLibrary m_library;
     CatalogueSearch m_search;
     KeptItems m_kept;
+    QTimer m_keptRetry;
     std::vector<int> m_searchSlots; // the catalogue slot of each library of the search
     QString m_windowTitle;
     QString m_programVersion;

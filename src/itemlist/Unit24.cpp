@@ -276,6 +276,10 @@ void TForm24::runQuery() {
              1000});
         m_searching = true;
         m_answeredYet = false;
+        // The kept items stay in sight until the first results come; what the status said of
+        // them no longer holds.
+        if (showingKept())
+            m_found.clear();
     }
     watchPreparation();
 }
@@ -423,6 +427,7 @@ void TForm24::removeKept() {
     } else {
         m_app.kept().removeFromHistory(chosen.item);
     }
+    m_app.saveKeptLater();
     showKept(row);
 }
 

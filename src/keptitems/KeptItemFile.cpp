@@ -106,17 +106,17 @@ bool isCode(const std::string& code) {
 }
 
 // The kept items' lock of the folder, held while it lives: every process takes the same one,
-// and nothing else does.
+// and nothing else does. Another process holding it is waited for `patience` at most.
 class ItemsLock {
 public:
-    explicit ItemsLock(const QString& folder) {
+    ItemsLock(const QString& folder, std::chrono::milliseconds patience) {
         const QByteArray path = QFile::encodeName(QDir(folder).filePath(QLatin1String(kLockName)));
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (m_fd < 0) {
             m_error = errno;
             return;
         }
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
         for (;;) {
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
                 m_held = true; // a file system without locks: the atomic write still holds
@@ -252,7 +252,8 @@ KeptItemFile::Contents KeptItemFile::read() const {
 }
 
 KeptItemFile::Outcome
-KeptItemFile::update(const std::function<void(std::vector<KeptItem>&)>& change) const {
+KeptItemFile::update(const std::function<void(std::vector<KeptItem>&)>& change,
+                     std::chrono::milliseconds patience) const {
     Outcome outcome;
     const QString folder = QFileInfo(m_path).absolutePath();
     std::error_code made;
@@ -263,7 +264,7 @@ KeptItemFile::update(const std::function<void(std::vector<KeptItem>&)>& change) 
             QStringLiteral("nelze vytvořit složku %1 (%2)").arg(folder, reasonFor(made.value()));
         return outcome;
     }
-    const ItemsLock lock(folder);
+    const ItemsLock lock(folder, patience);
     if (lock.error()) {
         outcome.error = QStringLiteral("do složky %1 nelze zapisovat (%2)")
                             .arg(folder, reasonFor(lock.error()));
@@ -272,6 +273,7 @@ KeptItemFile::update(const std::function<void(std::vector<KeptItem>&)>& change) 
     if (!lock.held()) {
         outcome.error =
             QStringLiteral("oblíbené a historii právě ukládá jiná spuštěná kopie programu");
+        outcome.othersWriting = true;
         return outcome;
     }
     Contents now = read();

@@ -8,12 +8,14 @@
 // writes it whole, atomically, under a lock of the kept items' own (.kept-items.lock in the
 // same folder) that every process of the program takes, so that two of them running at once
 // never lose each other's items, and an update of the libraries beside them never holds them
-// up; a file that exists but cannot be read is never written over. Reasons are in Czech.
+// up; another copy holding the lock is not waited for unless asked. A file that exists but
+// cannot be read is never written over. Reasons are in Czech.
 
 #include "keptitems/KeptItem.h"
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -33,14 +35,17 @@ public:
         bool written = false;
         std::vector<KeptItem> items; // as the file now holds them, when written
         QString error;               // why nothing was written
+        bool othersWriting = false;  // only because another copy held the lock
     };
 
     explicit KeptItemFile(QString path) : m_path(std::move(path)) {}
     const QString& path() const { return m_path; }
 
     Contents read() const;
-    // Applies `change` to what the file holds now and writes the result.
-    Outcome update(const std::function<void(std::vector<KeptItem>&)>& change) const;
+    // Applies `change` to what the file holds now and writes the result; another copy writing
+    // them is waited for `patience` at most.
+    Outcome update(const std::function<void(std::vector<KeptItem>&)>& change,
+                   std::chrono::milliseconds patience = {}) const;
 
     static std::vector<KeptItem> parse(const QByteArray& text, int* skipped = nullptr);
     static QByteArray serialise(const std::vector<KeptItem>& items);

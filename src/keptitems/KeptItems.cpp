@@ -84,21 +84,35 @@ void KeptItems::apply(List& list, const Change& change) {
 }
 
 // The list's unsaved changes, made to what its file holds now and written: why not, or nothing.
-QString KeptItems::write(List& list) {
+QString KeptItems::write(List& list, std::chrono::milliseconds patience) {
     if (list.unsaved.empty())
         return {};
-    KeptItemFile::Outcome outcome = list.file.update([&](std::vector<KeptItem>& items) {
-        for (const Change& change : list.unsaved)
-            change(items);
-        if (items.size() > list.limit)
-            items.resize(list.limit);
-    });
+    KeptItemFile::Outcome outcome = list.file.update(
+        [&](std::vector<KeptItem>& items) {
+            for (const Change& change : list.unsaved)
+                change(items);
+            if (items.size() > list.limit)
+                items.resize(list.limit);
+        },
+        patience);
+    m_othersWriting = outcome.othersWriting;
     if (!outcome.written)
         return outcome.error;
     list.read = std::move(outcome.items);
     list.unsaved.clear();
     list.items = list.read;
     return {};
+}
+
+bool KeptItems::saveUnsaved(std::chrono::milliseconds patience) {
+    for (List* list : {&m_favourites, &m_history}) {
+        if (const QString error = write(*list, patience); !error.isEmpty()) {
+            m_lastError = error;
+            return false;
+        }
+    }
+    m_lastError.clear();
+    return true;
 }
 
 // An item its file could not give back is not kept at all, rather than kept and lost.

@@ -5,9 +5,12 @@
 // Each change is written at once; when a file cannot be written (or could not be read, and so
 // is left as it is) the change holds for this run, is merged with what the file holds at every
 // reload, and goes with the next change that is written; lastError() says why, in Czech.
+// Another copy of the program writing them at that moment is never waited for: the change is
+// saved later (saveUnsaved()).
 
 #include "keptitems/KeptItemFile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -43,6 +46,12 @@ public:
 
     // Why the last change could not be saved; empty when it was.
     const QString& lastError() const { return m_lastError; }
+    // Whether changes wait only for another copy of the program to finish writing the files.
+    bool waitsForOtherCopy() const { return m_othersWriting; }
+    bool hasUnsaved() const { return !m_favourites.unsaved.empty() || !m_history.unsaved.empty(); }
+    // Writes the changes not saved yet, another copy writing them waited for `patience` at
+    // most: true when none is left.
+    bool saveUnsaved(std::chrono::milliseconds patience = {});
     // Whether the last item was refused altogether (lastError() says why), not only unsaved.
     bool lastRefused() const { return m_refused; }
 
@@ -58,11 +67,12 @@ private:
     };
     void reload(List& list);
     void apply(List& list, const Change& change);
-    QString write(List& list);
+    QString write(List& list, std::chrono::milliseconds patience = {});
     bool refused(const KeptItem& item);
 
     List m_favourites;
     List m_history;
     QString m_lastError;
     bool m_refused = false;
+    bool m_othersWriting = false;
 };

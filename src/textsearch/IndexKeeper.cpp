@@ -301,13 +301,13 @@ std::unique_ptr<IndexKeeper::Reader> IndexKeeper::reader(const QString& library,
         return nullptr;
     }
     KeptIndex::Opened opened = inMemory ? KeptIndex::openInMemory(memoryName(library))
-                                        : KeptIndex::openToRead(fileFor(library));
+                                        : KeptIndex::openToRead(fileFor(library), stop);
     if (!opened.index) {
         *why = refuse(*reader, opened.failure);
         return nullptr;
     }
     reader->m_index = std::move(opened.index);
-    reader->m_index->stopWhen(stop);
+    reader->m_index->stopWhen(stop); // in memory too
     // It must reach the very index that was checked, not whatever the file holds now.
     if (!reader->m_index->isCurrentFor(reader->m_identity)) {
         const KeptIndex::Failure failure = reader->m_index->failure();

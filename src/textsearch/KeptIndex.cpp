@@ -147,7 +147,9 @@ KeptIndex::~KeptIndex() {
     sqlite3_close_v2(m_db);
 }
 
-KeptIndex::Opened KeptIndex::openAt(const QString& name, bool memory, Use use) {
+KeptIndex::Opened KeptIndex::openAt(const QString& name, bool memory, Use use,
+                                    const std::atomic<bool>* stop,
+                                    std::chrono::milliseconds patience) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                       (use == Use::Build ? SQLITE_OPEN_CREATE : 0) | (memory ? SQLITE_OPEN_URI : 0);
@@ -157,6 +159,8 @@ KeptIndex::Opened KeptIndex::openAt(const QString& name, bool memory, Use use) {
         return {nullptr, failureOf(rc)};
     }
     std::unique_ptr<KeptIndex> index(new KeptIndex(db, memory ? QString() : name, memory));
+    index->m_busyPatience = patience;
+    index->stopWhen(stop);
     sqlite3_busy_handler(db, &KeptIndex::whileBusy, index.get());
     if (!addRankFunction(db))
         return {nullptr, Failure::Disk};
@@ -196,8 +200,9 @@ KeptIndex::Opened KeptIndex::open(const QString& file, const std::atomic<bool>* 
     return {nullptr, failure};
 }
 
-KeptIndex::Opened KeptIndex::openToRead(const QString& file) {
-    return openAt(file, false, Use::Read);
+KeptIndex::Opened KeptIndex::openToRead(const QString& file, const std::atomic<bool>* stop,
+                                        std::chrono::milliseconds patience) {
+    return openAt(file, false, Use::Read, stop, patience);
 }
 
 KeptIndex::Opened KeptIndex::openInMemory(const QString& name) {
@@ -362,9 +367,9 @@ std::optional<QString> KeptIndex::builtFrom() {
 
 KeptIndex::Write KeptIndex::begin() {
     // Taken at once or not at all: a build under way elsewhere is not waited for.
-    m_busyPatience = {};
+    const auto patience = std::exchange(m_busyPatience, {});
     const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    m_busyPatience = BusyPatience;
+    m_busyPatience = patience;
     noteError(rc);
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
         return Write::Busy;

@@ -78,6 +78,9 @@ public:
         Failure failure = Failure::None; // when there is no index
     };
 
+    // A lock another connection holds is waited for this long before a statement fails as Busy.
+    static constexpr std::chrono::milliseconds BusyPatience{200};
+
     ~KeptIndex();
     KeptIndex(const KeptIndex&) = delete;
     KeptIndex& operator=(const KeptIndex&) = delete;
@@ -87,8 +90,10 @@ public:
     // taken for damaged: it is left alone); the wait ends early once `cancel` is set. Nothing is
     // ever opened in the file's place.
     static Opened open(const QString& file, const std::atomic<bool>* cancel = nullptr);
-    // An index that exists in `file`, to query: never made, and never made anew.
-    static Opened openToRead(const QString& file);
+    // An index that exists in `file`, to query: never made, and never made anew. Its statements
+    // stop as stopWhen(stop) says from the first, and a lock is waited for `patience` at most.
+    static Opened openToRead(const QString& file, const std::atomic<bool>* stop = nullptr,
+                             std::chrono::milliseconds patience = BusyPatience);
     // An index held in memory for this process only, under `name`: every connection of the
     // process to that name finds the same one, for as long as one of them is open.
     static Opened openInMemory(const QString& name);
@@ -126,8 +131,6 @@ public:
 
     // Stops the statement running now, from any thread, while the connection stays open.
     void interrupt();
-    // A lock another connection holds is waited for this long before a statement fails as Busy.
-    static constexpr std::chrono::milliseconds BusyPatience{200};
     // While `cancel` is set, every statement stops soon after it begins, and a lock another
     // connection holds is no longer waited for (nothing: no watch).
     void stopWhen(const std::atomic<bool>* cancel);
@@ -145,7 +148,9 @@ private:
     KeptIndex(sqlite3* db, QString file, bool inMemory)
         : m_db(db), m_file(std::move(file)), m_inMemory(inMemory) {}
     static int whileBusy(void* self, int count);
-    static Opened openAt(const QString& name, bool memory, Use use);
+    static Opened openAt(const QString& name, bool memory, Use use,
+                         const std::atomic<bool>* stop = nullptr,
+                         std::chrono::milliseconds patience = BusyPatience);
     bool exec(const char* sql);
     bool setCacheSize();
     bool prepareSchema();

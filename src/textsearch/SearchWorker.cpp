@@ -58,7 +58,7 @@ SearchWorker::Update SearchWorker::answer(Request request) {
     return *m_finished;
 }
 
-void SearchWorker::setHeld(bool held) {
+void SearchWorker::setHeld(Hold held) {
     {
         std::lock_guard lock(m_mutex);
         m_held = held;
@@ -66,12 +66,12 @@ void SearchWorker::setHeld(bool held) {
     m_wake.notify_all();
 }
 
-void SearchWorker::holdHere() {
+void SearchWorker::holdHere(Hold where) {
     std::unique_lock lock(m_mutex);
-    if (!m_held || stale())
+    if (m_held != where || stale())
         return;
     m_waiting.store(true);
-    m_wake.wait(lock, [&] { return !m_held || stale(); });
+    m_wake.wait(lock, [&] { return m_held != where || stale(); });
     m_waiting.store(false);
 }
 
@@ -123,7 +123,7 @@ std::vector<ResultTexts::Seen> SearchWorker::seenOf(const ForgivingSearch::Answe
 }
 
 void SearchWorker::query(const Job& job) {
-    holdHere();
+    holdHere(Hold::BeforeBeginning);
     if (stale())
         return;
     const Request& r = job.request;
@@ -140,12 +140,14 @@ void SearchWorker::query(const Job& job) {
             m_receivers.answered(std::move(update));
         return true;
     };
+    bool told = false;
     const ForgivingSearch::Answer whole =
         ForgivingSearch::search(m_search, m_readers, SearchQuery(r.typed), r.words, r.only, r.limit,
                                 [&](const ForgivingSearch::Answer& part) {
                                     if (!tell(part))
                                         return false;
-                                    holdHere();
+                                    if (!std::exchange(told, true))
+                                        holdHere(Hold::AfterFirstPart);
                                     return !stale();
                                 });
     if (whole.finished)
@@ -153,7 +155,7 @@ void SearchWorker::query(const Job& job) {
 }
 
 void SearchWorker::held(const Job& job) {
-    holdHere();
+    holdHere(Hold::BeforeBeginning);
     Held held{job.serial, {}};
     for (const auto& [library, codes] : job.codes) {
         if (stale())

@@ -69,9 +69,10 @@ public:
     // A request's whole answer, waited for (tools and benchmarks).
     Update answer(Request request);
 
-    // For tests: while held, each request waits before it begins and after each part of its
+    // For tests: each request waits, before it begins or once it has told the first part of its
     // answer, until let go or until a newer request comes.
-    void setHeld(bool held);
+    enum class Hold { No, BeforeBeginning, AfterFirstPart };
+    void setHeld(Hold hold);
     // Whether a request waits so now.
     bool waiting() const { return m_waiting.load(); }
 
@@ -84,7 +85,7 @@ private:
     };
     std::uint64_t post(Job job);
     void work();
-    void holdHere();
+    void holdHere(Hold where);
     void query(const Job& job);
     void held(const Job& job);
     std::vector<ResultTexts::Seen> seenOf(const ForgivingSearch::Answer& answer);
@@ -99,7 +100,7 @@ private:
     std::uint64_t m_serial = 0;         // of the newest request; m_mutex held
     std::optional<Update> m_finished;   // the last whole answer; m_mutex held
     bool m_quit = false;                // m_mutex held
-    bool m_held = false;                // m_mutex held
+    Hold m_held = Hold::No;             // m_mutex held
     std::atomic<bool> m_stale{false};   // the request under way has been overtaken
     std::atomic<bool> m_waiting{false}; // held
     // The worker thread's own; the texts made (and let go) there, since the documents they

@@ -471,6 +471,9 @@ void TForm2::toggleFavourite() {
     const QString& error = m_app.kept().lastError();
     if (m_app.kept().lastRefused())
         text = QStringLiteral("Nelze přidat do oblíbených: ") + error;
+    else if (m_app.kept().waitsForOtherCopy())
+        text += QStringLiteral(" – uloží se, jakmile jiná spuštěná kopie programu dokončí "
+                               "ukládání");
     else if (!error.isEmpty())
         text += QStringLiteral(" – jen do konce běhu, nelze uložit: ") + error;
     showNote(text);

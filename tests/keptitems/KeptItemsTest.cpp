@@ -305,7 +305,8 @@ TEST(KeptItems, OddPathsAndCodesReadBackAsSaved) {
 
 // An update of the libraries holds its folder's lock, which is the data folder too when the
 // program runs on the user's own library: the kept items never wait for it. Another copy of
-// the program writing them is waited for a moment, and named in Czech when it takes too long.
+// the program writing them is not waited for either: the change holds, the copy is named in
+// Czech, and the change is saved once the copy has let go.
 TEST(KeptItems, TheirOwnLockNeverWaitsForAnUpdate) {
     DataFolder d;
     KeptItems kept(d.path());
@@ -325,8 +326,17 @@ TEST(KeptItems, TheirOwnLockNeverWaitsForAnUpdate) {
     EXPECT_TRUE(kept.toggleFavourite(item("/hry/cheaty.vex", "H001", "Hexen")));
     EXPECT_EQ(kept.lastError(),
               QStringLiteral("oblíbené a historii právě ukládá jiná spuštěná kopie programu"));
-    ::close(lock);
+    EXPECT_TRUE(kept.waitsForOtherCopy());
     EXPECT_TRUE(kept.isFavourite(QStringLiteral("/hry/cheaty.vex"), "H001"));
+    EXPECT_FALSE(kept.saveUnsaved()) << "still held";
+    EXPECT_TRUE(kept.hasUnsaved());
+    EXPECT_EQ(KeptItems(d.path()).favourites().size(), 1u);
+    ::close(lock);
+    EXPECT_TRUE(kept.saveUnsaved());
+    EXPECT_FALSE(kept.hasUnsaved());
+    EXPECT_FALSE(kept.waitsForOtherCopy());
+    EXPECT_TRUE(kept.lastError().isEmpty());
+    EXPECT_TRUE(KeptItems(d.path()).isFavourite(QStringLiteral("/hry/cheaty.vex"), "H001"));
 }
 
 // Why a change was not saved, in the user's language.
@@ -346,7 +356,7 @@ TEST(KeptItems, ReasonsAreInCzech) {
 }
 
 // Run by the test below as a separate process: adds its items one by one, each change written
-// at once, as a program run does.
+// at once, as a program run does, those the other copy kept from being written saved later.
 TEST(KeptItemsChild, DISABLED_AddsItsItems) {
     const QStringList job = QString::fromLocal8Bit(qgetenv("BRINDLEMAR_KEPT_CHILD")).split(u' ');
     ASSERT_EQ(job.size(), 2);
@@ -356,8 +366,12 @@ TEST(KeptItemsChild, DISABLED_AddsItsItems) {
         const KeptItem k{QStringLiteral("/hry/cheaty.vex"), code, code};
         kept.toggleFavourite(k);
         kept.noteOpened(k);
-        ASSERT_TRUE(kept.lastError().isEmpty()) << kept.lastError().toStdString();
+        ASSERT_TRUE(kept.lastError().isEmpty() || kept.waitsForOtherCopy())
+            << kept.lastError().toStdString();
     }
+    for (int tries = 0; tries < 100 && !kept.saveUnsaved(std::chrono::seconds(1)); ++tries)
+        ASSERT_TRUE(kept.waitsForOtherCopy()) << kept.lastError().toStdString();
+    EXPECT_FALSE(kept.hasUnsaved());
 }
 
 TEST(KeptItems, TwoRunsChangingThemAtOnceLoseNothing) {

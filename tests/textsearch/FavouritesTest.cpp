@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,35 @@ std::vector<KeptRow> keptRows(TForm24* s) {
 QString current(TForm24* s) {
     const QModelIndex at = s->resultList()->currentIndex();
     return at.isValid() ? at.data().toString() : QString();
+}
+
+// Another copy of the program writing the kept items when Ctrl+D is pressed: the viewer does
+// not wait for it, says the mark will be saved, and the program saves it once the other copy
+// has let go, with what the viewer noted as opened meanwhile.
+TEST(Favourites, AMarkAnotherCopyKeepsFromBeingWrittenIsSavedOnceItLetsGo) {
+    FavouritesWorld w;
+    w.open();
+    QDir().mkpath(QFileInfo(w.data.file("favourites.tsv")).absolutePath());
+    const int lock = ::open(QFile::encodeName(w.data.file(".kept-items.lock")).constData(),
+                            O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "as the other copy writing them takes it";
+    w.openItem(QStringLiteral("Doom"));
+    w.keyIn(w.viewer(), Qt::Key_D, Qt::ControlModifier);
+    const QString note = w.viewer()->note();
+    const bool held = w.app->kept().isFavourite(w.app->libraryOfChoice(), "D001");
+    const bool written = QFile::exists(w.data.file("favourites.tsv"));
+    ::close(lock);
+    EXPECT_EQ(note, QStringLiteral("Přidáno do oblíbených – uloží se, jakmile jiná spuštěná "
+                                   "kopie programu dokončí ukládání"));
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(written);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(w.data.file("favourites.tsv")), 20000);
+    const KeptItems saved(QFileInfo(w.data.file("favourites.tsv")).absolutePath());
+    EXPECT_TRUE(saved.isFavourite(w.app->libraryOfChoice(), "D001"));
+    ASSERT_EQ(saved.history().size(), 1u);
+    EXPECT_EQ(saved.history().front().code, "D001");
+    EXPECT_FALSE(w.app->kept().hasUnsaved());
 }
 
 TEST(Favourites, CtrlDInTheViewerMarksTheItemAndTheListDrawsItsStar) {

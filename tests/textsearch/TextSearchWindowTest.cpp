@@ -9,6 +9,7 @@
 #include "support/ModalWatcher.h"
 #include "support/WindowScreenshot.h"
 #include "textsearch/SearchCache.h"
+#include "textsearch/SearchWorker.h"
 #include "textsearch/TextFold.h"
 #include "viewer/mordle2.h"
 #include "widgets/FlatTextButton.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -324,6 +326,93 @@ TEST(TextSearchWindow, TheStatusNamesEveryLibraryItCouldNotSearchAndWhy) {
                                         "rejstřík drží jiný program), ") +
                              unreadable);
     EXPECT_EQ(letGo, QStringLiteral("Nalezeno položek: 2 – Nelze prohledat: ") + unreadable);
+}
+
+// Navody holding one item with the word the fixture's Doom and Top tip hold.
+void writeGuides(SearchWorld& w) {
+    Library guides;
+    guides.src.libraryName = fixture::cp("Návody");
+    guides.entry("Návod", "N001").text("N001", searchfixture::plain("iddqd v návodu").c_str());
+    guides.writeTo(w.path(QStringLiteral("navody.vex")));
+}
+
+// The answer comes library by library: what the first one found is listed while the status
+// says the search goes on, and the others' results join it, the rows shown keeping their
+// order and the best staying the current one.
+TEST(TextSearchWindow, PartsAreShownAsTheyComeAndTheStatusSaysTheSearchGoesOn) {
+    SearchWorld w;
+    w.write(0);
+    writeGuides(w);
+    w.start();
+    w.waitForIndex();
+    QString asked, part, whole;
+    QStringList partNames, wholeNames;
+    bool goesOn = false;
+    int current = -1;
+    w.openSearch(
+        [&](TForm24* s) {
+            s->worker().setHeld(SearchWorker::Hold::AfterFirstPart);
+            type(s->queryEdit(), QStringLiteral("iddqd"));
+            asked = s->status();
+            QTRY_VERIFY_WITH_TIMEOUT(s->worker().waiting() && s->results()->rowCount() > 0, 20000);
+            part = s->status();
+            partNames = resultNames(s);
+            goesOn = s->searching();
+            saveScreenshot(s, QStringLiteral("text-search-part"));
+            s->worker().setHeld(SearchWorker::Hold::No);
+            waitForAnswer(s);
+            whole = s->status();
+            wholeNames = resultNames(s);
+            current = s->resultList()->currentIndex().row();
+            pressKeyOn(s, Qt::Key_Escape);
+        },
+        w.app->form4());
+    EXPECT_EQ(asked, QStringLiteral("Hledám…"));
+    EXPECT_EQ(part, QStringLiteral("Nalezeno položek: 2 – Hledám…"));
+    EXPECT_TRUE(goesOn);
+    EXPECT_EQ(whole, QStringLiteral("Nalezeno položek: 3"));
+    ASSERT_EQ(partNames.size(), 2);
+    ASSERT_EQ(wholeNames.size(), 3);
+    EXPECT_TRUE(wholeNames.contains(QStringLiteral("Návod 1")));
+    wholeNames.removeAll(QStringLiteral("Návod 1"));
+    EXPECT_EQ(wholeNames, partNames) << "the rows shown keep their order";
+    EXPECT_EQ(current, 0);
+}
+
+// Another program holds an index while the user types: every key is taken at once (the
+// handler has returned with the words in the box and the search going on, nothing answered
+// yet), and the status names the library once the search has met the lock.
+TEST(TextSearchWindow, KeysAreTakenAtOnceWhileAnotherProcessHoldsAnIndex) {
+    SearchWorld w;
+    w.write(0);
+    writeGuides(w);
+    w.start();
+    w.waitForIndex();
+    const QString navody = QFileInfo(w.path(QStringLiteral("navody.vex"))).absoluteFilePath();
+    LockingProcess holder(SearchCache::fileFor(SearchCache::defaultFolder(), navody));
+    ASSERT_TRUE(holder.held());
+    QString typed, afterKeys, named, letGo;
+    bool goesOn = false;
+    w.openSearch(
+        [&](TForm24* s) {
+            type(s->queryEdit(), QStringLiteral("iddqd"));
+            typed = s->queryEdit()->text();
+            afterKeys = s->status();
+            goesOn = s->searching();
+            waitForAnswer(s);
+            named = s->status();
+            holder.letGo();
+            typeAndWait(s, QStringLiteral(" "));
+            letGo = s->status();
+            pressKeyOn(s, Qt::Key_Escape);
+        },
+        w.app->form4());
+    EXPECT_EQ(typed, QStringLiteral("iddqd"));
+    EXPECT_EQ(afterKeys, QStringLiteral("Hledám…"));
+    EXPECT_TRUE(goesOn);
+    EXPECT_EQ(named, QStringLiteral("Nalezeno položek: 2 – Nelze prohledat: Návody (její rejstřík "
+                                    "drží jiný program)"));
+    EXPECT_EQ(letGo, QStringLiteral("Nalezeno položek: 3"));
 }
 
 // From the main menu the search covers every library; Enter opens the result's category as the
