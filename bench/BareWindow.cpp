@@ -1,9 +1,12 @@
 // The floor of starting a program: a bare Qt window of the main menu's size, marking the
-// moment its first paint is on screen the way the program's own trace does.
+// moment its first paint is on screen the way the program's own trace does; and of a key's
+// way to a window, marking each key as it arrives.
 
 #include "runtime/Trace.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -18,6 +21,11 @@ protected:
         if (!m_marked)
             QTimer::singleShot(0, [] { Trace::mark("painted", "Bare/window"); });
         m_marked = true;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->isAutoRepeat())
+            Trace::mark("key", QKeySequence(event->key()).toString().toLatin1().constData());
     }
 
 private:

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace BigLibrary {
 
@@ -203,6 +206,24 @@ std::string codeFor(int i) {
 
 bool writeItemLibrary(const QString& path, int items, unsigned seed) {
     return writeFile(path, seed == 0 ? itemLibrary(items) : variedLibrary(items, seed));
+}
+
+bool writeSearchLibraries(const QString& dir) {
+    const QString help = QDir(dir).filePath(QStringLiteral("texty.vex"));
+    std::atomic<bool> ok = QFileInfo::exists(help) || writeFile(help, helpLibrary());
+    std::vector<std::thread> writers;
+    for (unsigned half = 0; half < 2; ++half) {
+        writers.emplace_back([&, half] {
+            for (unsigned i = half; i < std::size(SearchFiles); i += 2) {
+                const QString path = QDir(dir).filePath(QString::fromLatin1(SearchFiles[i]));
+                if (!QFileInfo::exists(path) && !writeItemLibrary(path, kItems, i + 1))
+                    ok = false;
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    return ok;
 }
 
 bool writeTo(const QString& dir, int items) {

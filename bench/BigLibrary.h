@@ -23,6 +23,12 @@ bool writeTo(const QString& dir, int items = kItems);
 // item, most in a few), so that indexes and queries meet the spread of real texts.
 bool writeItemLibrary(const QString& path, int items = kItems, unsigned seed = 0);
 
+// The four libraries the search is measured over, under the names of a catalogue's files: the
+// one at i is writeItemLibrary's of seed i + 1. Every name holds "game" and "number".
+inline constexpr const char* SearchFiles[] = {"cheaty.vex", "navody.vex", "eggy.vex", "lib01.vex"};
+// Writes texty.vex and the four into `dir`, two at a time; those already there are kept.
+bool writeSearchLibraries(const QString& dir);
+
 // A word of those texts found in only about sixty items of each library.
 inline constexpr const char* RareWord = "hyperprostor";
 

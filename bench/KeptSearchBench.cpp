@@ -88,8 +88,6 @@ void timeCounters(benchmark::State& state, std::vector<double> ms) {
     state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
 }
 
-constexpr const char* kFiles[] = {"cheaty.vex", "navody.vex", "eggy.vex", "lib01.vex"};
-
 // The four libraries, each of its own texts, and the cache folder of their indexes. In a
 // temporary folder, or in BRINDLEMAR_BENCH_FOLDER when set, where libraries made by an earlier
 // run are used again.
@@ -105,25 +103,11 @@ struct Folder {
                    : qEnvironmentVariable("BRINDLEMAR_BENCH_FOLDER")),
           cache(QDir(root).filePath(QStringLiteral("cache"))) {
         QDir().mkpath(root);
-        for (const char* file : kFiles) {
+        for (const char* file : BigLibrary::SearchFiles) {
             const QString name = QString::fromLatin1(file);
             libraries.push_back({QDir(root).filePath(name), name.chopped(4)});
         }
-        // Two at a time: one per core.
-        std::atomic<bool> ok{true};
-        std::vector<std::thread> writers;
-        for (unsigned half = 0; half < 2; ++half) {
-            writers.emplace_back([&, half] {
-                for (unsigned i = half; i < libraries.size(); i += 2) {
-                    if (!QFileInfo::exists(libraries[i].path) &&
-                        !BigLibrary::writeItemLibrary(libraries[i].path, BigLibrary::kItems, i + 1))
-                        ok = false;
-                }
-            });
-        }
-        for (std::thread& t : writers)
-            t.join();
-        if (!ok)
+        if (!BigLibrary::writeSearchLibraries(root))
             std::exit(1);
     }
 

@@ -169,7 +169,8 @@ void CatalogueSearch::work(std::unique_lock<std::mutex>& lock) {
             continue;
         }
         if (job == Job::None) {
-            m_busy = false;
+            if (std::exchange(m_busy, false))
+                Trace::mark("search index: all settled");
             m_settled.notify_all();
             if (wakeAt)
                 m_wake.wait_until(lock, *wakeAt);
