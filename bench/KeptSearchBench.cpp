@@ -7,7 +7,14 @@
 //   SecondOpening         a fresh CatalogueSearch given libraries whose indexes are current, from
 //                         setLibraries() and start() until every one is ready
 //   Query                 CatalogueSearch::search over all four libraries (about 400 MB), every
-//                         index built beforehand; one_letter is the first keystroke of a word
+//                         index built beforehand, on the calling thread; one_letter is the first
+//                         keystroke of a word; and the worst a user meets: a word in every
+//                         name, a common two-letter beginning, a word in most texts
+//   WorkerQuery           one query as the search window asks it of its worker, which ranks
+//                         the libraries on a few threads at once: the asking alone (what the
+//                         interface thread spends), the first part of the answer, the whole
+//   Typing                words typed a key every 60 ms, each key asking the worker anew (the
+//                         stale query stopped): the whole answer after the last key
 //   ResultsPage           what the search window reads for a page of results: the first 20 of the
 //                         common word's, each record read from its library where the index says
 //                         it begins, made plain, its hits counted and its snippet made
@@ -577,47 +584,6 @@ BENCHMARK_CAPTURE(Query, one_letter, kOneLetter.text)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(1.0);
-BENCHMARK_CAPTURE(Query, word_in_every_name, kWorst[0].text)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(Query, two_letter_beginning, kWorst[1].text)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(Query, word_in_most_texts, kWorst[2].text)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(WorkerQuery, common_word, kQueries[0].text)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(WorkerQuery, word_in_every_name, kWorst[0].text)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(WorkerQuery, two_letter_beginning, kWorst[1].text)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(WorkerQuery, word_in_most_texts, kWorst[2].text)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(WorkerQuery, mistyped_word, "nesmrtelnots")
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(Typing, game_number, "game number")
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(20);
-BENCHMARK_CAPTURE(Typing, nekonecne_zivoty, "nekonečné životy")
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(20);
-BENCHMARK_CAPTURE(Typing, se, "se")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(ResultsPage)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(QuickSearchKeystroke)
     ->Arg(0)
@@ -637,6 +603,33 @@ BENCHMARK_CAPTURE(ForgivenQuery, two_words, "nekonečné zivtoy")
     ->UseManualTime()
     ->MinTime(1.0);
 BENCHMARK(VocabularyBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// What the search window meets worst, each as a query of its own, asked of the worker, and
+// typed a key every 60 ms.
+const NamedQuery kTyped[] = {
+    {"game_number", "game number"}, {"nekonecne_zivoty", "nekonečné životy"}, {"se", "se"}};
+
+void registerWorstCases() {
+    for (const NamedQuery& q : kWorst)
+        benchmark::RegisterBenchmark((std::string("Query/") + q.name).c_str(), Query, q.text)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->MinTime(1.0);
+    std::vector<NamedQuery> asked{kQueries[0]};
+    asked.insert(asked.end(), std::begin(kWorst), std::end(kWorst));
+    asked.push_back({"mistyped_word", "nesmrtelnots"});
+    for (const NamedQuery& q : asked)
+        benchmark::RegisterBenchmark((std::string("WorkerQuery/") + q.name).c_str(), WorkerQuery,
+                                     q.text)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->MinTime(1.0);
+    for (const NamedQuery& q : kTyped)
+        benchmark::RegisterBenchmark((std::string("Typing/") + q.name).c_str(), Typing, q.text)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(20);
+}
 
 // The figures the judged ratios are made of, by benchmark name.
 std::map<std::string, benchmark::BenchmarkReporter::Run> g_runs;
@@ -786,6 +779,28 @@ void reportTargets() {
                     "at most 50 ms); per query (ms): %s\n",
                     median(medians), *std::max_element(medians.begin(), medians.end()),
                     each.c_str());
+    for (const NamedQuery& q : kWorst) {
+        if (const auto* r = run(std::string("Query/") + q.name + "/"))
+            std::printf("  worst case %s (\"%s\"), the search alone: median %.1f ms, slowest "
+                        "%.1f ms (not judged alone)\n",
+                        q.name, q.text, counter(*r, "median_ms"), counter(*r, "worst_ms"));
+    }
+    for (const auto& [name, r] : g_runs) {
+        if (name.rfind("WorkerQuery/", 0) == 0 && !r.error_occurred)
+            std::printf("  %s asked of the search worker: asking %.3f ms, first part %.1f ms, "
+                        "whole answer median %.1f ms, worst %.1f ms\n",
+                        name.substr(12, name.find('/', 12) - 12).c_str(), counter(r, "ask_ms"),
+                        counter(r, "first_part_ms"), counter(r, "median_ms"),
+                        counter(r, "worst_ms"));
+    }
+    for (const NamedQuery& q : kTyped) {
+        if (const auto* r = run(std::string("Typing/") + q.name + "/"))
+            std::printf("  \"%s\" typed a key every 60 ms: the slowest asking %.3f ms, the "
+                        "whole answer median %.1f ms, worst %.1f ms after the last key (target "
+                        "at most 100 ms), %.1f stale queries stopped per run\n",
+                        q.text, counter(*r, "slowest_ask_ms"), counter(*r, "median_ms"),
+                        counter(*r, "worst_ms"), counter(*r, "stopped_per_run"));
+    }
     if (const auto* r = run("Query/one_letter/"))
         std::printf("  query of one letter (not judged): median %.1f ms\n",
                     counter(*r, "median_ms"));
@@ -839,6 +854,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     FontSubstitutions::install();
+    registerWorstCases();
     benchmark::Initialize(&argc, argv);
     folder();
     std::printf("libraries generated in %.1f s\n", millisecondsSince(t0) / 1e3);

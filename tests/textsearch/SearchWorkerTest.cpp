@@ -24,16 +24,7 @@ namespace {
 
 using Hold = SearchWorker::Hold;
 
-// Until `ready` holds, looked at every few milliseconds for as long as a slow machine needs.
-template <typename Ready> bool eventually(Ready ready) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using searchfixture::eventually;
 
 // What the worker told, from its thread.
 class Told {
