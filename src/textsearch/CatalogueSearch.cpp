@@ -1,9 +1,9 @@
 #include "textsearch/CatalogueSearch.h"
 
+#include "runtime/HelperThreads.h"
 #include "runtime/ThreadPriority.h"
 #include "runtime/Trace.h"
 
-#include <QThreadPool>
 #include <algorithm>
 
 namespace {
@@ -302,10 +302,8 @@ void CatalogueSearch::waitForOthers(std::chrono::milliseconds patience) {
 }
 
 CatalogueSearch::Readers::Readers(const std::atomic<bool>* stop, int helpers) : m_stop(stop) {
-    if (helpers > 1) {
-        m_helpers = std::make_unique<QThreadPool>();
-        m_helpers->setMaxThreadCount(helpers);
-    }
+    if (helpers > 1)
+        m_helpers = std::make_unique<HelperThreads>(helpers);
 }
 
 CatalogueSearch::Readers::~Readers() = default;
@@ -432,12 +430,12 @@ public:
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_started == m_finished; });
     }
-    void start(QThreadPool& pool, std::size_t k, std::function<void()> work) {
+    void start(HelperThreads& helpers, std::size_t k, std::function<void()> work) {
         {
             std::lock_guard lock(m_mutex);
             ++m_started;
         }
-        pool.start([this, k, work = std::move(work)] {
+        helpers.run([this, k, work = std::move(work)] {
             work();
             std::lock_guard lock(m_mutex);
             m_done[k] = true;

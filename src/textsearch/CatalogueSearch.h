@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-class QThreadPool;
+class HelperThreads;
 
 class CatalogueSearch {
 public:
@@ -88,7 +88,7 @@ public:
         const std::atomic<bool>* m_stop;
         std::uint64_t m_listing = 0; // the list of libraries they were opened for
         std::vector<std::unique_ptr<IndexKeeper::Reader>> m_byLibrary;
-        std::unique_ptr<QThreadPool> m_helpers; // last: its threads end before the connections
+        std::unique_ptr<HelperThreads> m_helpers; // last: they end before the connections
     };
 
     // The program builds at idle priority, never taking a core from its interface; a tool that
