@@ -374,7 +374,7 @@ bool TForm24::Edit1KeyDown(QKeyEvent* event) {
         return true;
     case Qt::Key_Delete:
         // In the query it deletes as usual; with nothing typed, the chosen kept item.
-        if (!showingKept())
+        if (!showingKept() || m_asked != 0)
             return false;
         removeKept();
         return true;
@@ -433,8 +433,9 @@ void TForm24::removeKept() {
 
 void TForm24::openCurrent() {
     const QModelIndex current = ListBox1->currentIndex();
-    // The best of the whole answer, unless the user has chosen a row of a part already shown.
-    if (!showingKept() && m_searching && (!current.isValid() || current.row() == 0)) {
+    // The best of the whole answer, unless the user has chosen a row of a part already shown;
+    // the kept items still in sight are not what was asked for.
+    if (m_searching && (showingKept() || !current.isValid() || current.row() == 0)) {
         m_openWhenAnswered = true;
         return;
     }

@@ -9,6 +9,7 @@
 #include "library/Cp1250.h"
 #include "support/ActiveWindow.h"
 #include "support/FaultyFolders.h"
+#include "textsearch/SearchWorker.h"
 #include "widgets/RichView.h"
 
 #include <QDir>
@@ -119,6 +120,40 @@ TEST(Favourites, AMarkAnotherCopyKeepsFromBeingWrittenIsSavedOnceItLetsGo) {
     ASSERT_EQ(saved.history().size(), 1u);
     EXPECT_EQ(saved.history().front().code, "D001");
     EXPECT_FALSE(w.app->kept().hasUnsaved());
+}
+
+// Words typed while the kept items are still listed, before the search has answered: Delete
+// is the box's, and Enter opens the best result once the answer comes, never a kept item.
+TEST(Favourites, KeysTypedBeforeTheAnswerComesAreTheQuerysNotTheKeptItems) {
+    FavouritesWorld w;
+    w.open();
+    w.waitForIndex();
+    w.openItem(QStringLiteral("Hexen"));
+    w.keyIn(w.viewer(), Qt::Key_D, Qt::ControlModifier);
+    w.keyIn(w.viewer(), Qt::Key_Escape);
+    std::size_t keptAfterDelete = 0;
+    QString typed;
+    bool keptInSight = false, openWhileAsked = true;
+    w.openSearch([&](TForm24* s) {
+        s->worker().setHeld(SearchWorker::Hold::BeforeBeginning);
+        type(s->queryEdit(), QStringLiteral("jenskokem"));
+        keptInSight = s->resultList()->model() == s->keptItems();
+        QTest::keyClick(s->queryEdit(), Qt::Key_Home);
+        QTest::keyClick(s->queryEdit(), Qt::Key_Delete);
+        keptAfterDelete = w.app->kept().favourites().size();
+        typed = s->queryEdit()->text();
+        QTest::keyClick(s->queryEdit(), Qt::Key_Return);
+        openWhileAsked = !s->isVisible();
+        s->worker().setHeld(SearchWorker::Hold::No);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->isVisible(), 20000);
+    });
+    EXPECT_TRUE(keptInSight);
+    EXPECT_EQ(keptAfterDelete, 1u);
+    EXPECT_EQ(typed, QStringLiteral("enskokem"));
+    EXPECT_FALSE(openWhileAsked);
+    ASSERT_TRUE(w.viewer()->isVisible());
+    EXPECT_EQ(w.viewer()->titleLabel()->text(), QStringLiteral("Skok na skryté"))
+        << "the word it holds, one letter left out";
 }
 
 TEST(Favourites, CtrlDInTheViewerMarksTheItemAndTheListDrawsItsStar) {
