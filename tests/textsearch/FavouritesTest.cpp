@@ -380,6 +380,8 @@ TEST(Favourites, AnItemWhoseCodeOrLibraryIsGoneIsGreyedAndOpensNothing) {
     bool stayed = false;
     w.openSearch(
         [&](TForm24* s) {
+            // Listed at once; what the libraries still hold is told when the worker has looked.
+            QTRY_VERIFY_WITH_TIMEOUT(keptRows(s).size() == 4 && !keptRows(s)[2].available, 20000);
             rows = keptRows(s);
             QTest::keyClick(s->queryEdit(), Qt::Key_Down); // Hexen
             QTest::keyClick(s->queryEdit(), Qt::Key_Return);

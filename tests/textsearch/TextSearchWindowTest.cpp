@@ -272,7 +272,7 @@ TEST(TextSearchWindow, AQueryTypedDuringTheBuildWaitsForIt) {
         whileWaiting = s->results()->rowCount();
         saveScreenshot(s, QStringLiteral("text-search-waiting"));
         w.app->search().setHeld(CatalogueSearch::Hold::No);
-        QTRY_COMPARE_WITH_TIMEOUT(s->results()->rowCount(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(s->results()->rowCount() == 2 && !s->searching(), 20000);
         done = s->status();
         QTest::keyClick(s->queryEdit(), Qt::Key_Escape);
     });
@@ -312,12 +312,15 @@ TEST(TextSearchWindow, TheStatusNamesEveryLibraryItCouldNotSearchAndWhy) {
     QString whileHeld, letGo;
     w.openSearch(
         [&](TForm24* s) {
+            // The query runs again as the library's state changes: its whole answers are read.
             typeAndWait(s, QStringLiteral("iddqd"));
-            QTRY_VERIFY_WITH_TIMEOUT(s->status().contains(QStringLiteral("jiný program")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !s->searching() && s->status().contains(QStringLiteral("jiný program")), 20000);
             whileHeld = s->status();
             saveScreenshot(s, QStringLiteral("text-search-left-out"));
             holder.letGo();
-            QTRY_VERIFY_WITH_TIMEOUT(!s->status().contains(QStringLiteral("Návody")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !s->searching() && !s->status().contains(QStringLiteral("Návody")), 20000);
             letGo = s->status();
             pressKeyOn(s, Qt::Key_Escape);
         },
