@@ -40,22 +40,23 @@ std::uint64_t SearchWorker::post(Job job) {
 }
 
 std::uint64_t SearchWorker::ask(Request request) {
-    return post({Job::Kind::Query, 0, std::move(request), {}});
+    return post({Job::Kind::Query, 0, std::move(request), {}, false});
 }
 
 std::uint64_t SearchWorker::askHeld(std::map<int, std::set<std::string>> codes) {
-    return post({Job::Kind::Held, 0, {}, std::move(codes)});
+    return post({Job::Kind::Held, 0, {}, std::move(codes), false});
 }
 
 void SearchWorker::cancel() {
-    post({Job::Kind::Release, 0, {}, {}});
+    post({Job::Kind::Release, 0, {}, {}, false});
 }
 
 SearchWorker::Update SearchWorker::answer(Request request) {
-    const std::uint64_t serial = ask(std::move(request));
+    const std::uint64_t serial = post({Job::Kind::Query, 0, std::move(request), {}, true});
     std::unique_lock lock(m_mutex);
-    m_finishedOne.wait(lock, [&] { return m_finished && m_finished->serial >= serial; });
-    return *m_finished;
+    m_finishedOne.wait(
+        lock, [&] { return (m_finished && m_finished->serial == serial) || m_serial != serial; });
+    return m_finished && m_finished->serial == serial ? *m_finished : Update{};
 }
 
 void SearchWorker::setHeld(Hold held) {
@@ -131,9 +132,13 @@ void SearchWorker::query(const Job& job) {
         Update update{job.serial, answer, seenOf(answer)};
         if (stale())
             return false;
-        if (answer.finished) {
-            std::lock_guard lock(m_mutex);
-            m_finished = update;
+        if (answer.finished && job.awaited) {
+            // Made, and the one it replaces let go, outside the lock the asking thread takes.
+            std::optional<Update> whole = update;
+            {
+                std::lock_guard lock(m_mutex);
+                m_finished.swap(whole);
+            }
             m_finishedOne.notify_all();
         }
         if (m_receivers.answered)

@@ -66,7 +66,8 @@ public:
     // Stops what is under way, and lets go of the library files read for the snippets.
     void cancel();
 
-    // A request's whole answer, waited for (tools and benchmarks).
+    // A request's whole answer, waited for (tools and benchmarks); nothing (serial 0) when a
+    // newer request overtook it meanwhile.
     Update answer(Request request);
 
     // For tests: each request waits, before it begins or once it has told the first part of its
@@ -82,6 +83,7 @@ private:
         std::uint64_t serial = 0;
         Request request;
         std::map<int, std::set<std::string>> codes;
+        bool awaited = false; // by answer()
     };
     std::uint64_t post(Job job);
     void work();
@@ -98,7 +100,7 @@ private:
     std::condition_variable m_finishedOne;
     std::optional<Job> m_pending;       // m_mutex held
     std::uint64_t m_serial = 0;         // of the newest request; m_mutex held
-    std::optional<Update> m_finished;   // the last whole answer; m_mutex held
+    std::optional<Update> m_finished;   // the last whole answer awaited; m_mutex held
     bool m_quit = false;                // m_mutex held
     Hold m_held = Hold::No;             // m_mutex held
     std::atomic<bool> m_stale{false};   // the request under way has been overtaken
