@@ -36,6 +36,8 @@ std::uint64_t SearchWorker::post(Job job) {
         m_stale.store(true);
     }
     m_wake.notify_all();
+    // A caller of answer() that this request overtakes stops waiting.
+    m_finishedOne.notify_all();
     return serial;
 }
 

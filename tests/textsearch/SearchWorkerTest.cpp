@@ -109,6 +109,25 @@ TEST(SearchWorker, ANewerRequestStopsTheOneUnderWayAndOnlyTheNewestIsAnswered) {
               s.find("iddqd")); // as the search itself answers
 }
 
+// A caller waiting for a whole answer gets nothing, and stops waiting, once a request asked
+// without waiting overtakes its own.
+TEST(SearchWorker, AWaitedAnswerOvertakenByANewerRequestComesBackEmpty) {
+    ThreeLibraries three;
+    Searching s(three.folder, three.files);
+    Told told;
+    SearchWorker worker(s.search, told.receivers());
+    worker.setHeld(Hold::BeforeBeginning);
+    SearchWorker::Update awaited{99, {}, {}};
+    std::thread caller([&] { awaited = worker.answer({QStringLiteral("zivot")}); });
+    ASSERT_TRUE(eventually([&] { return worker.waiting(); }));
+    const std::uint64_t newer = worker.ask({QStringLiteral("iddqd")});
+    caller.join();
+    EXPECT_EQ(awaited.serial, 0u) << "no other request's answer";
+    EXPECT_TRUE(awaited.answer.results.empty());
+    worker.setHeld(Hold::No);
+    ASSERT_TRUE(eventually([&] { return told.finished(newer); }));
+}
+
 TEST(SearchWorker, AnAnswerComesLibraryByLibraryEachPartInTheOrderOfTheWhole) {
     ThreeLibraries three;
     Searching s(three.folder, three.files);
