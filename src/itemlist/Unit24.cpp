@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -235,6 +237,14 @@ void TForm24::showStatus() {
     ListBox1->setGeometry(ListBox1->x(), top, ListBox1->width(), kListBottom - top);
 }
 
+std::vector<int> TForm24::readyOf(const std::vector<int>& libraries) const {
+    std::vector<int> ready;
+    std::copy_if(libraries.begin(), libraries.end(), std::back_inserter(ready), [&](int i) {
+        return m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready;
+    });
+    return ready;
+}
+
 // Whether any of these libraries may still become ready by itself.
 bool TForm24::anyComing(const std::vector<int>& libraries) const {
     return std::any_of(libraries.begin(), libraries.end(), [&](int i) {
@@ -250,11 +260,7 @@ bool TForm24::anyComing(const std::vector<int>& libraries) const {
 void TForm24::runQuery() {
     const SearchQuery query(Edit1->text());
     const std::vector<int> libraries = searched();
-    m_ready.clear();
-    for (int i : libraries) {
-        if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
-            m_ready.push_back(i);
-    }
+    m_ready = readyOf(libraries);
     m_openWhenAnswered = false;
     if (query.isEmpty()) {
         // Looked at again while indexes are built: the chosen row stays.
@@ -343,11 +349,7 @@ void TForm24::showCorrection(bool shown) {
 // has become ready, else only how far the preparation has come.
 void TForm24::lookAgain() {
     const std::vector<int> libraries = searched();
-    std::vector<int> ready;
-    for (int i : libraries) {
-        if (m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready)
-            ready.push_back(i);
-    }
+    const std::vector<int> ready = readyOf(libraries);
     const QString preparing = SearchStatus::preparing(m_app.search(), libraries);
     if (ready != m_ready || !anyComing(libraries) || preparing.isEmpty() != m_preparing.isEmpty()) {
         runQuery();

@@ -79,6 +79,7 @@ private:
     void removeKept();
     void lookAgain();
     std::vector<int> searched() const;
+    std::vector<int> readyOf(const std::vector<int>& libraries) const;
     bool anyComing(const std::vector<int>& libraries) const;
     void watchPreparation();
     void showStatus();
