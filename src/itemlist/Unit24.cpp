@@ -237,12 +237,12 @@ void TForm24::showStatus() {
     ListBox1->setGeometry(ListBox1->x(), top, ListBox1->width(), kListBottom - top);
 }
 
-std::vector<int> TForm24::readyOf(const std::vector<int>& libraries) const {
-    std::vector<int> ready;
-    std::copy_if(libraries.begin(), libraries.end(), std::back_inserter(ready), [&](int i) {
-        return m_app.search().readiness(i) == CatalogueSearch::Readiness::Ready;
+std::vector<TForm24::State> TForm24::statesOf(const std::vector<int>& libraries) const {
+    std::vector<State> states;
+    std::transform(libraries.begin(), libraries.end(), std::back_inserter(states), [&](int i) {
+        return State{m_app.search().readiness(i), m_app.search().whyNotReady(i)};
     });
-    return ready;
+    return states;
 }
 
 // Whether any of these libraries may still become ready by itself.
@@ -260,7 +260,7 @@ bool TForm24::anyComing(const std::vector<int>& libraries) const {
 void TForm24::runQuery() {
     const SearchQuery query(Edit1->text());
     const std::vector<int> libraries = searched();
-    m_ready = readyOf(libraries);
+    m_queried = statesOf(libraries);
     m_openWhenAnswered = false;
     if (query.isEmpty()) {
         // Looked at again while indexes are built: the chosen row stays.
@@ -291,12 +291,13 @@ void TForm24::runQuery() {
 }
 
 // Results of libraries still being prepared are missing: the user is told how far it is, and
-// they are looked at until they are ready. A query may have found one out of date.
+// they are looked at until they are ready. A query may have found one out of date, and one may
+// have changed its state since the query was asked (as the worker answered it).
 void TForm24::watchPreparation() {
     const std::vector<int> libraries = searched();
     m_preparing = SearchStatus::preparing(m_app.search(), libraries);
     showStatus();
-    if (!anyComing(libraries))
+    if (!anyComing(libraries) && statesOf(libraries) == m_queried)
         m_waiting.stop();
     else if (!m_waiting.isActive())
         m_waiting.start();
@@ -345,18 +346,14 @@ void TForm24::showCorrection(bool shown) {
         Label1->setToolTip({});
 }
 
-// While indexes are built or wait for another program: the query again when another library
-// has become ready, else only how far the preparation has come.
+// While indexes are built or wait for another program: the query again once a library's state
+// differs from what it was when the query was asked (what the answer says of it may no longer
+// hold), else only how far the preparation has come.
 void TForm24::lookAgain() {
-    const std::vector<int> libraries = searched();
-    const std::vector<int> ready = readyOf(libraries);
-    const QString preparing = SearchStatus::preparing(m_app.search(), libraries);
-    if (ready != m_ready || !anyComing(libraries) || preparing.isEmpty() != m_preparing.isEmpty()) {
+    if (statesOf(searched()) != m_queried)
         runQuery();
-        return;
-    }
-    m_preparing = preparing;
-    showStatus();
+    else
+        watchPreparation();
 }
 
 bool TForm24::eventFilter(QObject* watched, QEvent* event) {

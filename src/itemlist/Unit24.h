@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Brindlemar;
 class FlatTextButton;
@@ -79,7 +81,9 @@ private:
     void removeKept();
     void lookAgain();
     std::vector<int> searched() const;
-    std::vector<int> readyOf(const std::vector<int>& libraries) const;
+    // A library's readiness, and why it is not ready.
+    using State = std::pair<CatalogueSearch::Readiness, CatalogueSearch::Why>;
+    std::vector<State> statesOf(const std::vector<int>& libraries) const;
     bool anyComing(const std::vector<int>& libraries) const;
     void watchPreparation();
     void showStatus();
@@ -94,7 +98,7 @@ private:
     KeptItemsModel* m_kept = nullptr;
     KeptItemsDelegate* m_keptDelegate = nullptr;
     QTimer m_waiting;              // while indexes are being built
-    std::vector<int> m_ready;      // which searched libraries were ready at the last query
+    std::vector<State> m_queried;  // the searched libraries' states as the last query was asked
     QString m_found;               // the status: what the query found, or what the kept list holds
     QString m_preparing;           // how far the indexes it waits for have come
     QString m_leftOut;             // the libraries it could not search, and why

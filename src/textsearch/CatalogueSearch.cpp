@@ -411,8 +411,10 @@ CatalogueSearch::Ranking CatalogueSearch::rankOne(Readers& readers, const Listin
                                                   const SearchQuery& query, int limit) {
     Ranking r;
     const Slot& slot = *listing.entries[std::size_t(i)];
+    // The state first: its reason is stored before it, so the one read after is as new.
+    const Readiness state = slot.state();
     r.why = Why(slot.why.load());
-    if (readers.stopped() || slot.state() != Readiness::Ready)
+    if (readers.stopped() || state != Readiness::Ready)
         return r;
     r.reader = reader(readers, listing, i, &r.why);
     if (r.reader)
